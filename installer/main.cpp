@@ -27,27 +27,50 @@ using namespace installer;
 // One installation at a time on the machine, as Windows Installer's own lock has it.
 constexpr const char* kInstallLock = "_MSIExecute";
 
-// A signal counts as the user's cancel: no window waits for an answer any more.
+// A signal counts as the user's cancel while the run can still be undone: no window waits for
+// an answer any more. A removal keeps no journal and the last step of an installation hides
+// its Cancel button: a signal then lets the run finish, rather than leave half a product.
 class InterruptibleUi : public InstallerUi
 {
 public:
-    explicit InterruptibleUi(std::unique_ptr<InstallerUi> ui) : m_ui(std::move(ui)) {}
+    InterruptibleUi(std::unique_ptr<InstallerUi> ui, bool removing)
+        : m_ui(std::move(ui)), m_removing(removing)
+    {}
+
+    // Whether the signal ended the run early, rather than letting it finish.
+    bool Cancelled() const { return m_cancelled; }
 
     MaintenanceChoice ChooseMaintenance(const MaintenanceTexts& texts) override
     {
         const MaintenanceChoice choice = m_ui->ChooseMaintenance(texts);
-        return InterruptSignals::Received() != 0 ? MaintenanceChoice::Cancel : choice;
+        if (InterruptSignals::Received() != 0) {
+            m_cancelled = true;
+            return MaintenanceChoice::Cancel;
+        }
+        m_removing = choice == MaintenanceChoice::Remove;
+        return choice;
     }
-    void BeginProgress(const ProgressTexts& texts) override { m_ui->BeginProgress(texts); }
+    void BeginProgress(const ProgressTexts& texts) override
+    {
+        m_changing = true;
+        m_ui->BeginProgress(texts);
+    }
     void ActionStarted(const std::string& description, int done, int total) override
     {
         m_ui->ActionStarted(description, done, total);
     }
-    void SetCancelVisible(bool visible) override { m_ui->SetCancelVisible(visible); }
+    void SetCancelVisible(bool visible) override
+    {
+        m_cancelable = visible;
+        m_ui->SetCancelVisible(visible);
+    }
     bool CancelRequested() override
     {
         const bool clicked = m_ui->CancelRequested();
-        return clicked || InterruptSignals::Received() != 0;
+        if (InterruptSignals::Received() != 0 && m_cancelable && !(m_removing && m_changing)) {
+            m_cancelled = true;
+        }
+        return clicked || m_cancelled;
     }
     void EndProgress() override { m_ui->EndProgress(); }
     void ShowError(const std::string& caption, const std::string& text,
@@ -67,6 +90,10 @@ public:
 
 private:
     std::unique_ptr<InstallerUi> m_ui;
+    bool m_removing;
+    bool m_changing = false;
+    bool m_cancelable = true;
+    bool m_cancelled = false;
 };
 
 std::string Absolute(const std::string& path)
@@ -189,15 +216,16 @@ int Run(int argc, char** argv)
         application = std::make_unique<QApplication>(argc, argv);
         shown = std::make_unique<WindowUi>();
     }
-    InterruptibleUi ui(std::move(shown));
+    InterruptibleUi ui(std::move(shown), command->request == MaintenanceRequest::Remove);
     const int result =
         !command->productCode.empty()
             ? RunMaintenance(command->productCode, command->request, ui, quiet)
             : RunInstall(command->package, command->transforms, command->request, ui, quiet);
     if (const int signal = InterruptSignals::Received(); signal != 0) {
         LogLine(std::string(InterruptSignals::NameOf(signal)) +
-                (result == kResultUserExit ? ": the installation was cancelled and undone"
-                                           : ": it came after the last change; the run ended"));
+                (ui.Cancelled() ? ": the run was cancelled and what it changed undone"
+                                : ": it came when the run could no longer be undone, so the run "
+                                  "was finished"));
     }
     return result;
 }
