@@ -95,3 +95,23 @@ TEST(InterruptTest, SignalMidwayIsTheUsersCancelAndUndoesTheRun)
 }
 
 } // namespace
+
+// SIGKILL cannot be caught: what the README offers instead, running the installation again
+// and removing it, must leave nothing behind.
+TEST(InterruptTest, AfterSigkillInstallingAgainAndRemovingLeavesNothing)
+{
+    SetupMachine machine("msiexec_sigkill");
+    InstallerRunner runner(machine, "sigkill");
+    const QString package = InterruptingPackage(machine);
+    runner.Environment().insert("INTERRUPTING_SIGNAL", QString::number(SIGKILL));
+    const ProgramRun killed = runner.Msiexec({"/i", package, "/qn"}, machine.Path(""));
+    ASSERT_TRUE(killed.finished);
+    ASSERT_FALSE(ProductLeftovers(machine).isEmpty());
+    runner.Environment().remove("INTERRUPTING_SIGNAL");
+    const ProgramRun again = runner.Msiexec({"/i", package, "/qn"}, machine.Path(""));
+    EXPECT_EQ(again.exitCode, 0) << again.errors.toStdString();
+    const ProgramRun removed =
+        runner.Msiexec({"/i", package, "/qn", "REMOVE=ALL"}, machine.Path(""));
+    EXPECT_EQ(removed.exitCode, 0) << removed.errors.toStdString();
+    EXPECT_EQ(ProductLeftovers(machine), QStringList());
+}
