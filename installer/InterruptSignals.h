@@ -1,7 +1,7 @@
 // SIGTERM, SIGINT and SIGHUP while the installer runs: they count as the user's cancel. The
 // handler only notes the signal and writes a byte to a pipe (which a window's event loop
-// watches); the run itself checks between its actions and undoes what it did. A run that has
-// finished its installation finishes it: the signal then only ends the program's windows.
+// watches); the run itself checks between its actions and undoes what it did (a removal and
+// the last step of an installation, which cannot be undone, are finished instead).
 #pragma once
 
 namespace installer {

@@ -17,10 +17,6 @@ QLabel* WrappedLabel(const std::string& text, QWidget* parent);
 // The same, bold and larger, for a window's title line.
 QLabel* TitleLabel(const std::string& text, QWidget* parent);
 
-} // namespace installer
-
-namespace installer {
-
 // Why the installer refused to start, before it read the package.
 enum class Refusal
 {

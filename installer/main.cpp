@@ -4,6 +4,7 @@
 #include "installer/InstallerLog.h"
 #include "installer/InstallerPackage.h"
 #include "installer/InterruptSignals.h"
+#include "installer/InterruptibleUi.h"
 #include "installer/MsiexecCommand.h"
 #include "installer/ProductStore.h"
 #include "installer/Session.h"
@@ -27,84 +28,6 @@ using namespace installer;
 // One installation at a time on the machine, as Windows Installer's own lock has it.
 constexpr const char* kInstallLock = "_MSIExecute";
 
-// A signal counts as the user's cancel while the run can still be undone: no window waits for
-// an answer any more. A removal keeps no journal and the last step of an installation hides
-// its Cancel button: a signal then lets the run finish, rather than leave half a product.
-class InterruptibleUi : public InstallerUi
-{
-public:
-    InterruptibleUi(std::unique_ptr<InstallerUi> ui, bool removing)
-        : m_ui(std::move(ui)), m_removing(removing)
-    {}
-
-    // Whether the signal ended the run early, rather than letting it finish.
-    bool Cancelled() const { return m_cancelled; }
-
-    MaintenanceChoice ChooseMaintenance(const MaintenanceTexts& texts) override
-    {
-        const MaintenanceChoice choice = m_ui->ChooseMaintenance(texts);
-        if (InterruptSignals::Received() != 0) {
-            m_cancelled = true;
-            return MaintenanceChoice::Cancel;
-        }
-        m_removing = choice == MaintenanceChoice::Remove;
-        return choice;
-    }
-    void BeginProgress(const ProgressTexts& texts) override
-    {
-        m_changing = true;
-        m_ui->BeginProgress(texts);
-    }
-    void ActionStarted(const std::string& description, int done, int total) override
-    {
-        m_ui->ActionStarted(description, done, total);
-    }
-    void SetCancelVisible(bool visible) override
-    {
-        m_cancelable = visible;
-        m_ui->SetCancelVisible(visible);
-    }
-    bool CancelRequested() override
-    {
-        const bool clicked = m_ui->CancelRequested();
-        if (InterruptSignals::Received() != 0 && m_cancelable && !(m_removing && m_changing)) {
-            m_cancelled = true;
-        }
-        return clicked || m_cancelled;
-    }
-    void EndProgress() override { m_ui->EndProgress(); }
-    void ShowError(const std::string& caption, const std::string& text,
-                   const std::string& okButton) override
-    {
-        if (InterruptSignals::Received() == 0) {
-            m_ui->ShowError(caption, text, okButton);
-        }
-    }
-    void ShowInformation(const std::string& caption, const std::string& text,
-                         const std::string& okButton) override
-    {
-        if (InterruptSignals::Received() == 0) {
-            m_ui->ShowInformation(caption, text, okButton);
-        }
-    }
-
-private:
-    std::unique_ptr<InstallerUi> m_ui;
-    bool m_removing;
-    bool m_changing = false;
-    bool m_cancelable = true;
-    bool m_cancelled = false;
-};
-
-std::string Absolute(const std::string& path)
-{
-    if (path.empty() || path.starts_with('/')) {
-        return path;
-    }
-    char folder[4096];
-    return ::getcwd(folder, sizeof folder) != nullptr ? std::string(folder) + "/" + path : path;
-}
-
 // The language and product name of the package a refused command names, read only for the
 // refusal's message: the package with its transforms, or the installed product's own.
 struct RefusalLanguage
@@ -116,11 +39,8 @@ struct RefusalLanguage
 RefusalLanguage LanguageOf(const MsiexecCommand& command)
 {
     RefusalLanguage language;
-    std::string package = Absolute(command.package);
-    std::vector<std::string> transforms;
-    for (const std::string& transform : command.transforms) {
-        transforms.push_back(Absolute(transform));
-    }
+    std::string package = command.package;
+    std::vector<std::string> transforms = command.transforms;
     if (!command.productCode.empty()) {
         const std::optional<ProductRecord> record = ProductStore().Find(command.productCode);
         if (!record) {
