@@ -144,7 +144,7 @@ int Run(int argc, char** argv)
     if (const int signal = InterruptSignals::Received(); signal != 0) {
         LogLine(std::string(InterruptSignals::NameOf(signal)) +
                 (ui.Cancelled() ? ": the run was cancelled and what it changed undone"
-                                : ": it came when the run could no longer be undone, so the run "
+                                : ": it came when the run could not be cancelled any more; the run "
                                   "was finished"));
     }
     return result;

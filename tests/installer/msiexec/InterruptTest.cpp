@@ -77,7 +77,7 @@ TEST(InterruptTest, SignalMidwayIsTheUsersCancelAndUndoesTheRun)
         EXPECT_TRUE(run.errors.contains(
             QString("msiexec: %1: ").arg(c.name) +
             (c.undone ? "the run was cancelled and what it changed undone\n"
-                      : "it came when the run could no longer be undone, so the run was "
+                      : "it came when the run could not be cancelled any more; the run was "
                         "finished\n")))
             << run.errors.toStdString();
         // No window waits for an answer after the signal.
