@@ -3,7 +3,26 @@
 #include "installer/ProductStore.h"
 #include "installer/TextHelpers.h"
 
+#include <algorithm>
+
 namespace installer {
+namespace {
+
+bool IsQuietOption(const std::string& argument)
+{
+    if (argument.size() < 2 || (argument[0] != '/' && argument[0] != '-')) {
+        return false;
+    }
+    const std::string name = UpperCase(argument.substr(1));
+    return name == "Q" || name == "QN";
+}
+
+} // namespace
+
+bool MsiexecCommand::AsksQuiet(const std::vector<std::string>& arguments)
+{
+    return std::any_of(arguments.begin(), arguments.end(), IsQuietOption);
+}
 
 std::variant<MsiexecCommand, std::string>
 MsiexecCommand::Parse(const std::vector<std::string>& arguments)
@@ -33,7 +52,7 @@ MsiexecCommand::Parse(const std::vector<std::string>& arguments)
             }
             target = true;
         } else if (option && name == "NORESTART") {
-        } else if (option && (name == "Q" || name == "QN")) {
+        } else if (IsQuietOption(argument)) {
             command.quiet = true;
         } else if (!option && equals != std::string::npos) {
             const std::string property = UpperCase(argument.substr(0, equals));

@@ -24,6 +24,8 @@ struct MsiexecCommand
     // The command, or the line that names what is wrong with it.
     static std::variant<MsiexecCommand, std::string>
     Parse(const std::vector<std::string>& arguments);
+    // Whether the arguments ask for a quiet run, even when they cannot be parsed.
+    static bool AsksQuiet(const std::vector<std::string>& arguments);
 };
 
 } // namespace installer

@@ -17,4 +17,22 @@ QLabel* WrappedLabel(const std::string& text, QWidget* parent);
 // The same, bold and larger, for a window's title line.
 QLabel* TitleLabel(const std::string& text, QWidget* parent);
 
+// Why the installer refused to start, before it read the package.
+enum class Refusal
+{
+    AlreadyRunning,    // 1618: another installation holds the lock
+    LockUnavailable,   // 1603: the lock cannot be taken
+    InvalidCommandLine // 1639
+};
+
+// The installer's own texts for a refusal (a package has none for these), in the language
+// `languageId` (an LCID; the languages of the package's transforms), English for any other.
+struct RefusalTexts
+{
+    std::string caption; // used when the package's product name is not known
+    std::string text;
+    std::string okButton;
+};
+RefusalTexts RefusalTextsFor(Refusal refusal, int languageId);
+
 } // namespace installer

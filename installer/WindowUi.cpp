@@ -1,5 +1,6 @@
 #include "installer/WindowUi.h"
 
+#include "installer/InterruptSignals.h"
 #include "installer/MaintenanceDialog.h"
 #include "installer/ProgressWindow.h"
 #include "installer/WindowTexts.h"
@@ -7,6 +8,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSocketNotifier>
 
 namespace installer {
 namespace {
@@ -24,7 +26,25 @@ void ShowBox(QWidget* parent, QMessageBox::Icon icon, const std::string& caption
 
 } // namespace
 
-WindowUi::WindowUi() = default;
+WindowUi::WindowUi()
+{
+    // A signal that asks the run to stop also answers the window that waits for the user, so
+    // the run gets to its next check: the maintenance choice is cancelled, a message closed.
+    if (InterruptSignals::NotifierDescriptor() >= 0) {
+        m_interrupt = std::make_unique<QSocketNotifier>(InterruptSignals::NotifierDescriptor(),
+                                                        QSocketNotifier::Read);
+        QObject::connect(m_interrupt.get(), &QSocketNotifier::activated, [] {
+            InterruptSignals::Drain();
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                auto* dialog = qobject_cast<QDialog*>(window);
+                if (dialog != nullptr && dialog->isVisible() && dialog->isModal()) {
+                    dialog->reject();
+                }
+            }
+        });
+    }
+}
+
 WindowUi::~WindowUi() = default;
 
 MaintenanceChoice WindowUi::ChooseMaintenance(const MaintenanceTexts& texts)

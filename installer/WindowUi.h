@@ -6,6 +6,8 @@
 
 #include <memory>
 
+class QSocketNotifier;
+
 namespace installer {
 
 class ProgressWindow;
@@ -29,6 +31,7 @@ public:
 
 private:
     std::unique_ptr<ProgressWindow> m_progress;
+    std::unique_ptr<QSocketNotifier> m_interrupt;
 };
 
 } // namespace installer

@@ -2,8 +2,13 @@
 // Its 32-bit result (0, 1602, 1603, ...) goes back to setup through the launcher's pipe; the
 // exit status holds its low 8 bits.
 #include "installer/InstallerLog.h"
+#include "installer/InstallerPackage.h"
+#include "installer/InterruptSignals.h"
+#include "installer/InterruptibleUi.h"
 #include "installer/MsiexecCommand.h"
+#include "installer/ProductStore.h"
 #include "installer/Session.h"
+#include "installer/WindowTexts.h"
 #include "installer/WindowUi.h"
 #include "platform/Display.h"
 #include "platform/MachineLock.h"
@@ -11,6 +16,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -22,48 +28,126 @@ using namespace installer;
 // One installation at a time on the machine, as Windows Installer's own lock has it.
 constexpr const char* kInstallLock = "_MSIExecute";
 
+// The language and product name of the package a refused command names, read only for the
+// refusal's message: the package with its transforms, or the installed product's own.
+struct RefusalLanguage
+{
+    int languageId = 1033;
+    std::string productName;
+};
+
+RefusalLanguage LanguageOf(const MsiexecCommand& command)
+{
+    RefusalLanguage language;
+    std::string package = command.package;
+    std::vector<std::string> transforms = command.transforms;
+    if (!command.productCode.empty()) {
+        const std::optional<ProductRecord> record = ProductStore().Find(command.productCode);
+        if (!record) {
+            return language;
+        }
+        const std::string folder = ProductStore::FolderOf(record->productCode).Path();
+        package = folder + ProductRecord::kPackageName;
+        for (const std::string& name : record->transforms) {
+            transforms.push_back(folder + name);
+        }
+    }
+    auto opened = InstallerPackage::Open(package);
+    if (!opened) {
+        return language;
+    }
+    for (const std::string& transform : transforms) {
+        if (!opened.Value().ApplyTransform(transform)) {
+            return language;
+        }
+    }
+    language.languageId = std::atoi(opened.Value().Property("ProductLanguage").c_str());
+    language.productName = opened.Value().Property("ProductName");
+    return language;
+}
+
+// A refusal before the package is read: the line on standard error, and for a run with
+// windows a message box as well, in the package's language where it is known.
+int Refuse(Refusal refusal, const std::string& line, int result, const MsiexecCommand* command,
+           int& argc, char** argv, bool windows)
+{
+    LogLine(line);
+    if (windows) {
+        const RefusalLanguage language = command ? LanguageOf(*command) : RefusalLanguage();
+        const RefusalTexts texts = RefusalTextsFor(refusal, language.languageId);
+        const QApplication application(argc, argv);
+        WindowUi().ShowError(language.productName.empty() ? texts.caption : language.productName,
+                             texts.text, texts.okButton);
+    }
+    return result;
+}
+
 int Run(int argc, char** argv)
 {
-    auto parsed = MsiexecCommand::Parse(std::vector<std::string>(argv + 1, argv + argc));
-    if (const std::string* problem = std::get_if<std::string>(&parsed)) {
-        LogLine(*problem);
-        return kResultInvalidCommandLine;
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    auto parsed = MsiexecCommand::Parse(arguments);
+    const MsiexecCommand* command = std::get_if<MsiexecCommand>(&parsed);
+    const bool quiet = command != nullptr ? command->quiet : MsiexecCommand::AsksQuiet(arguments);
+    // Qt would abort without a display it can open. Windows are not silently made a quiet run,
+    // which would act without asking (or, in maintenance, do nothing).
+    bool windows = !quiet;
+    if (windows) {
+        const platform::DisplayCheck display = platform::CheckDisplay(argc, argv);
+        windows = display.state == platform::DisplayState::Usable;
+        if (command != nullptr && !windows) {
+            LogLine(display.state == platform::DisplayState::None
+                        ? std::string("no display for its windows: set DISPLAY (X11) or "
+                                      "WAYLAND_DISPLAY (Wayland), or add /qn to run without "
+                                      "windows")
+                        : "no display for its windows: " + display.tried +
+                              " cannot be opened; set DISPLAY (X11, with XAUTHORITY) or "
+                              "WAYLAND_DISPLAY (Wayland) to a desktop that answers, or add /qn "
+                              "to run without windows");
+            return kResultFailure;
+        }
     }
-    const MsiexecCommand& command = std::get<MsiexecCommand>(parsed);
-    // Qt would abort without a display. Windows are not silently made a quiet run, which
-    // would act without asking (or, in maintenance, do nothing).
-    if (!command.quiet && !platform::HasDisplay(argc, argv)) {
-        LogLine("no display for its windows: set DISPLAY (X11) or WAYLAND_DISPLAY (Wayland), "
-                "or add /qn to run without windows");
-        return kResultFailure;
+    if (command == nullptr) {
+        return Refuse(Refusal::InvalidCommandLine, std::get<std::string>(parsed),
+                      kResultInvalidCommandLine, nullptr, argc, argv, windows);
     }
+    // Caught before the lock is taken, so that the lock is always given back.
+    InterruptSignals::Install();
     platform::MachineLock lock;
     std::string failure;
     switch (lock.Acquire(kInstallLock, &failure)) {
     case platform::LockResult::Acquired:
         break;
     case platform::LockResult::HeldElsewhere:
-        LogLine("another installation is running");
-        return kResultAlreadyRunning;
+        return Refuse(Refusal::AlreadyRunning, "another installation is running",
+                      kResultAlreadyRunning, command, argc, argv, windows);
     case platform::LockResult::Failed:
-        LogLine("the installation lock cannot be taken: " + failure +
-                (::geteuid() != 0 ? " (the installer must run as root)" : ""));
-        return kResultFailure;
+        return Refuse(Refusal::LockUnavailable,
+                      "the installation lock cannot be taken: " + failure +
+                          (::geteuid() != 0 ? " (the installer must run as root)" : ""),
+                      kResultFailure, command, argc, argv, windows);
     }
 
     std::unique_ptr<QCoreApplication> application;
-    std::unique_ptr<InstallerUi> ui;
-    if (command.quiet) {
+    std::unique_ptr<InstallerUi> shown;
+    if (quiet) {
         application = std::make_unique<QCoreApplication>(argc, argv);
-        ui = std::make_unique<QuietUi>();
+        shown = std::make_unique<QuietUi>();
     } else {
         application = std::make_unique<QApplication>(argc, argv);
-        ui = std::make_unique<WindowUi>();
+        shown = std::make_unique<WindowUi>();
     }
-    if (!command.productCode.empty()) {
-        return RunMaintenance(command.productCode, command.request, *ui, command.quiet);
+    InterruptibleUi ui(std::move(shown), command->request == MaintenanceRequest::Remove);
+    const int result =
+        !command->productCode.empty()
+            ? RunMaintenance(command->productCode, command->request, ui, quiet)
+            : RunInstall(command->package, command->transforms, command->request, ui, quiet);
+    if (const int signal = InterruptSignals::Received(); signal != 0) {
+        LogLine(std::string(InterruptSignals::NameOf(signal)) +
+                (ui.Cancelled() ? ": the run was cancelled and what it changed undone"
+                                : ": it came when the run could not be cancelled any more; the run "
+                                  "was finished"));
     }
-    return RunInstall(command.package, command.transforms, command.request, *ui, command.quiet);
+    return result;
 }
 
 } // namespace

@@ -21,6 +21,9 @@ constexpr unsigned kFailureString = 2170;
 constexpr int kWindowsXp = 106;
 constexpr const char* kNoDisplay = "no display for its windows: set DISPLAY (X11) or "
                                    "WAYLAND_DISPLAY (Wayland) to the desktop that is to show them";
+constexpr const char* kUnreachableDisplay = "no display for its windows: %s cannot be opened; set "
+                                            "DISPLAY (X11, with XAUTHORITY) or WAYLAND_DISPLAY "
+                                            "(Wayland) to the desktop that is to show them";
 
 QString SetupString(unsigned id, unsigned languageId)
 {
@@ -52,10 +55,16 @@ bool CSetupApp::InitInstance()
     log->Open(kLogName, GetLogSettingsPath());
 
     if (QApplication::instance() == nullptr) {
-        // Qt would abort the run without a display: say what to set, and end it as a failure.
-        if (!platform::HasDisplay(m_argc, m_argv)) {
-            std::fprintf(stderr, "setup: %s\n", kNoDisplay);
-            log->Printf(LogLevel::Error, "%s", kNoDisplay);
+        // Qt would abort the run without a display it can open: say what to set, and end it
+        // as a failure.
+        const platform::DisplayCheck display = platform::CheckDisplay(m_argc, m_argv);
+        if (display.state != platform::DisplayState::Usable) {
+            const QByteArray line =
+                display.state == platform::DisplayState::None
+                    ? QByteArray(kNoDisplay)
+                    : QString::asprintf(kUnreachableDisplay, display.tried.c_str()).toUtf8();
+            std::fprintf(stderr, "setup: %s\n", line.constData());
+            log->Printf(LogLevel::Error, "%s", line.constData());
             m_exitCode = 1;
             return false;
         }

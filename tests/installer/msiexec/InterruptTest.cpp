@@ -1,0 +1,117 @@
+// Why: SIGTERM, SIGINT or SIGHUP in the middle of a run killed msiexec, leaving installed
+// files and registry values without a product record. They are the user's cancel: the run is
+// undone through its journal, the lock given back, and the result is 1602. A removal, which
+// keeps no journal, is finished instead of being left half done. The signal comes
+// from the package's custom action that runs last before the installation is committed, when
+// everything is in place (see interrupt/InterruptingAction.cpp).
+#include "tests/installer/msiexec/InstallerTestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <csignal>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kUserExitStatus = 1602 & 0xFF;
+
+// The built package carrying the interrupting custom-action library.
+QString InterruptingPackage(const SetupMachine& machine)
+{
+    QDir().mkpath(machine.Path("packages"));
+    const QString package = machine.Path("packages/interrupting.msi");
+    EXPECT_TRUE(QFile::copy(BuiltPackage(), package));
+    QFile::setPermissions(package, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
+    QProcess msibuild;
+    msibuild.start(QStringLiteral(MSIBUILD_PROGRAM),
+                   {package, "-a", "Binary.CustomAction", QStringLiteral(INTERRUPTING_ACTION)});
+    EXPECT_TRUE(msibuild.waitForFinished(60000));
+    EXPECT_EQ(msibuild.exitCode(), 0) << msibuild.readAllStandardError().toStdString();
+    return package;
+}
+
+TEST(InterruptTest, SignalMidwayIsTheUsersCancelAndUndoesTheRun)
+{
+    const struct
+    {
+        int signal;
+        const char* name;
+        bool installedBefore;
+        QStringList options; // after "/i PACKAGE"
+        const char* choice;  // the maintenance window's answer
+        bool undone;         // else finished
+    } cases[] = {
+        {SIGTERM, "SIGTERM", false, {"/qn"}, "", true},
+        {SIGINT, "SIGINT", false, {"/qn"}, "", true},
+        {SIGHUP, "SIGHUP", false, {"/qn"}, "", true},
+        {SIGTERM, "SIGTERM", false, {}, "", true},
+        {SIGHUP, "SIGHUP", false, {"TRANSFORMS=" + BuiltTransform(135)}, "", true},
+        {SIGTERM, "SIGTERM", true, {"/qn", "REINSTALL=ALL"}, "", true},
+        {SIGINT, "SIGINT", true, {}, "repair", true},
+        {SIGINT, "SIGINT", true, {"/qn", "REMOVE=ALL"}, "", false},
+        {SIGTERM, "SIGTERM", true, {}, "remove", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QString("%1 %2 %3")
+                         .arg(c.name)
+                         .arg(c.installedBefore)
+                         .arg(c.options.join(' '))
+                         .toStdString());
+        SetupMachine machine("msiexec_interrupt");
+        InstallerRunner runner(machine, QString("interrupt-%1").arg(&c - cases));
+        const QString package = InterruptingPackage(machine);
+        const QStringList arguments = QStringList{"/i", package} + c.options;
+        if (c.installedBefore) {
+            const ProgramRun installed = runner.Msiexec({"/i", package, "/qn"}, machine.Path(""));
+            ASSERT_EQ(installed.exitCode, 0) << installed.errors.toStdString();
+        }
+        const QStringList before = ProductLeftovers(machine);
+        const QStringList filesBefore = InstalledFiles(machine);
+
+        runner.Environment().insert("INTERRUPTING_SIGNAL", QString::number(c.signal));
+        runner.Environment().insert("INSTALLER_DRIVER_CHOICE", c.choice);
+        const ProgramRun run = runner.Msiexec(arguments, machine.Path(""));
+        ASSERT_TRUE(run.finished);
+        EXPECT_EQ(run.exitCode, c.undone ? kUserExitStatus : 0) << run.errors.toStdString();
+        EXPECT_TRUE(run.errors.contains(
+            QString("msiexec: %1: ").arg(c.name) +
+            (c.undone ? "the run was cancelled and what it changed undone\n"
+                      : "it came when the run could not be cancelled any more; the run was "
+                        "finished\n")))
+            << run.errors.toStdString();
+        // No window waits for an answer after the signal.
+        EXPECT_TRUE(run.output.filter("button ").isEmpty()) << run.output.join('\n').toStdString();
+        EXPECT_EQ(ProductLeftovers(machine), c.undone ? before : QStringList());
+        EXPECT_EQ(InstalledFiles(machine), c.undone ? filesBefore : QStringList());
+        if (!c.undone) {
+            continue;
+        }
+        // Nothing is left that stops the next run: it goes through.
+        runner.Environment().remove("INTERRUPTING_SIGNAL");
+        const ProgramRun again = runner.Msiexec(arguments, machine.Path(""));
+        EXPECT_EQ(again.exitCode, 0) << again.errors.toStdString();
+    }
+}
+
+} // namespace
+
+// SIGKILL cannot be caught: what the README offers instead, running the installation again
+// and removing it, must leave nothing behind.
+TEST(InterruptTest, AfterSigkillInstallingAgainAndRemovingLeavesNothing)
+{
+    SetupMachine machine("msiexec_sigkill");
+    InstallerRunner runner(machine, "sigkill");
+    const QString package = InterruptingPackage(machine);
+    runner.Environment().insert("INTERRUPTING_SIGNAL", QString::number(SIGKILL));
+    const ProgramRun killed = runner.Msiexec({"/i", package, "/qn"}, machine.Path(""));
+    ASSERT_TRUE(killed.finished);
+    ASSERT_FALSE(ProductLeftovers(machine).isEmpty());
+    runner.Environment().remove("INTERRUPTING_SIGNAL");
+    const ProgramRun again = runner.Msiexec({"/i", package, "/qn"}, machine.Path(""));
+    EXPECT_EQ(again.exitCode, 0) << again.errors.toStdString();
+    const ProgramRun removed =
+        runner.Msiexec({"/i", package, "/qn", "REMOVE=ALL"}, machine.Path(""));
+    EXPECT_EQ(removed.exitCode, 0) << removed.errors.toStdString();
+    EXPECT_EQ(ProductLeftovers(machine), QStringList());
+}
