@@ -2,8 +2,12 @@
 #pragma once
 
 #include <memory>
-#include <string>
 #include <vector>
 
-// Destroys the strings and the vector; `strings` is empty (null) afterwards.
-void DeleteStringVector(std::unique_ptr<std::vector<std::string>>& strings);
+// Destroys the strings and the vector; `strings` is empty (null) afterwards. The document and
+// the filter dialogs hold their text vectors as QString, the reader as std::string.
+template <typename String>
+void DeleteStringVector(std::unique_ptr<std::vector<String>>& strings)
+{
+    strings.reset();
+}
