@@ -1,5 +1,7 @@
 #include "archiver/EntryName.h"
 
+#include "platform/Utf8.h"
+
 #include <array>
 
 namespace archiver {
@@ -20,11 +22,6 @@ constexpr std::array<char16_t, 128> kCodePage437High = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
 
-bool IsRefusedCharacter(unsigned char c)
-{
-    return c < 0x20 || c == 0x7F || c == '\\' || c == ':';
-}
-
 void AppendUtf8(std::string& out, char16_t c)
 {
     if (c < 0x80) {
@@ -41,86 +38,9 @@ void AppendUtf8(std::string& out, char16_t c)
 
 } // namespace
 
-bool SplitEntryName(std::string_view name, std::vector<std::string>& components)
-{
-    components.clear();
-    if (!name.empty() && name.back() == '/') {
-        name.remove_suffix(1);
-    }
-    if (name.empty() || name.front() == '/' || name.size() > kMaxEntryNameSize) {
-        return false;
-    }
-    for (const char c : name) {
-        if (IsRefusedCharacter(static_cast<unsigned char>(c))) {
-            return false;
-        }
-    }
-    std::size_t start = 0;
-    while (start <= name.size()) {
-        std::size_t end = name.find('/', start);
-        if (end == std::string_view::npos) {
-            end = name.size();
-        }
-        const std::string_view part = name.substr(start, end - start);
-        if (part.empty() || part == "." || part == ".." || part.size() > kMaxComponentSize ||
-            components.size() == kMaxEntryDepth) {
-            components.clear();
-            return false;
-        }
-        components.emplace_back(part);
-        start = end + 1;
-    }
-    return true;
-}
-
-bool IsUtf8(std::string_view text)
-{
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        std::size_t length = 0;
-        char32_t c = 0;
-        char32_t least = 0;
-        if (lead < 0x80) {
-            ++i;
-            continue;
-        }
-        if ((lead & 0xE0) == 0xC0) {
-            length = 2;
-            c = lead & 0x1F;
-            least = 0x80;
-        } else if ((lead & 0xF0) == 0xE0) {
-            length = 3;
-            c = lead & 0x0F;
-            least = 0x800;
-        } else if ((lead & 0xF8) == 0xF0) {
-            length = 4;
-            c = lead & 0x07;
-            least = 0x10000;
-        } else {
-            return false;
-        }
-        if (text.size() - i < length) {
-            return false;
-        }
-        for (std::size_t k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xC0) != 0x80) {
-                return false;
-            }
-            c = (c << 6) | (next & 0x3F);
-        }
-        if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-            return false;
-        }
-        i += length;
-    }
-    return true;
-}
-
 bool DecodeEntryName(std::string_view stored, bool utf8Flag, std::string& name)
 {
-    if (IsUtf8(stored)) {
+    if (platform::IsValidUtf8(stored)) {
         name.assign(stored);
         return true;
     }

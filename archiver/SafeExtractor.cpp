@@ -1,7 +1,7 @@
 #include "archiver/SafeExtractor.h"
 
 #include "archiver/ArchiverApi.h"
-#include "archiver/EntryName.h"
+#include "platform/RelativeName.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -156,7 +156,7 @@ int SafeExtractor::BeginEntry(const EntryInfo& entry)
         return kArchiverUnsafeEntry;
     }
     std::vector<std::string> components;
-    if (!SplitEntryName(entry.name, components)) {
+    if (!platform::SplitRelativeName(entry.name, components)) {
         return kArchiverUnsafeEntry;
     }
     std::string path = JoinComponents(components, components.size());

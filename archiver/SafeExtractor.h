@@ -12,7 +12,7 @@ namespace archiver {
 // Every path is opened component by component from the destination's descriptor with
 // O_NOFOLLOW, and files are created with O_EXCL, so neither a link in the destination nor an
 // entry name can lead outside it. Links, devices and the like are refused, and so are names
-// that SplitEntryName refuses and names that occur twice.
+// that platform::SplitRelativeName refuses and names that occur twice.
 class SafeExtractor : public EntryVisitor
 {
 public:
@@ -32,7 +32,7 @@ public:
 
     // Removes every file and folder this extraction created, newest first. The folders on the
     // way stay open, so each removal opens only those its path does not share with the one
-    // before (at most kMaxEntryDepth), never the whole path from the top.
+    // before (at most platform::kMaxNameDepth), never the whole path from the top.
     void RemoveCreated();
 
 private:

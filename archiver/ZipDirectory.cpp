@@ -6,6 +6,7 @@
 
 #include "archiver/ArchiverApi.h"
 #include "archiver/EntryName.h"
+#include "platform/Utf8.h"
 
 #include <algorithm>
 #include <array>
@@ -292,7 +293,7 @@ int AuditEntry(int fd, uint64_t fileSize, const unsigned char* record, std::stri
         return kArchiverCannotOpen;
     }
     if (fromUnicodeField) {
-        if (reported.find('\0') != std::string::npos || !IsUtf8(reported)) {
+        if (reported.find('\0') != std::string::npos || !platform::IsValidUtf8(reported)) {
             return kArchiverUnsafeEntry;
         }
         entry.name = reported;

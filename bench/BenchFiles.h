@@ -3,6 +3,8 @@
 // the job logs they generate.
 #pragma once
 
+#include "tests/ScratchFolder.h"
+
 #include <cstddef>
 #include <cstdio>
 #include <filesystem>
@@ -13,32 +15,7 @@
 #include <unistd.h>
 #include <vector>
 
-// A fresh folder under the temporary folder, unique per process, removed with its files.
-class BenchFolder
-{
-public:
-    explicit BenchFolder(std::string_view name)
-        : m_path(std::filesystem::temp_directory_path() /
-                 (std::string(name) + "_" + std::to_string(::getpid())))
-    {
-        std::filesystem::create_directories(m_path, m_error);
-    }
-    ~BenchFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_path, ignored);
-    }
-    BenchFolder(const BenchFolder&) = delete;
-    BenchFolder& operator=(const BenchFolder&) = delete;
-
-    bool Ready() const { return !m_error; }
-    const std::filesystem::path& Path() const { return m_path; }
-    std::string operator/(std::string_view name) const { return (m_path / name).string(); }
-
-private:
-    std::filesystem::path m_path;
-    std::error_code m_error;
-};
+using BenchFolder = ScratchFolder;
 
 // Reads the file once so that every run finds it in the page cache.
 inline void WarmPageCache(const std::string& path)

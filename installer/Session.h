@@ -78,7 +78,7 @@ public:
     void SetProperty(const std::string& name, std::string value);
 
     // Formats a text of the package; a form that is not supported is logged once and comes
-    // out empty (UnsupportedFormat tells it).
+    // out empty.
     std::string Format(std::string_view text, FormatAudience audience = FormatAudience::User,
                        const std::vector<std::string>& fields = {});
     ConditionResult Evaluate(std::string_view condition) const;

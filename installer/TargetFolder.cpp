@@ -1,7 +1,7 @@
 #include "installer/TargetFolder.h"
 
-#include "archiver/EntryName.h"
 #include "installer/Journal.h"
+#include "platform/RelativeName.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -89,7 +89,7 @@ int OpenParent(const TargetFolder& folder, std::string& name)
 bool IsSafeName(std::string_view name)
 {
     std::vector<std::string> components;
-    return archiver::SplitEntryName(name, components) && components.size() == 1 &&
+    return platform::SplitRelativeName(name, components) && components.size() == 1 &&
            components[0] == name;
 }
 

@@ -125,11 +125,6 @@ std::optional<std::string> ReadSmallFile(const std::string& path, std::size_t li
     return bytes;
 }
 
-bool RemoveEmptyFolder(const std::string& path)
-{
-    return !path.empty() && ::rmdir(path.c_str()) == 0;
-}
-
 bool GetExecutablePath(std::string& path)
 {
     // The link's length is not known beforehand: grow until the whole target fits.

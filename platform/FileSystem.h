@@ -26,8 +26,6 @@ bool IsRegularFile(const std::string& path);
 bool IsReadOnly(const std::string& path);
 bool SetReadOnly(const std::string& path, bool readOnly);
 
-bool RemoveEmptyFolder(const std::string& path);
-
 // The whole of `path` when it is a regular file of at most `limit` bytes, read to its end.
 // Opened without blocking, so a pipe or device planted under the name cannot hang the reader;
 // with `followLinks` false a link is refused.

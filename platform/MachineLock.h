@@ -28,7 +28,6 @@ public:
     // On Failed, `failure` (when given) says what went wrong, for the user.
     LockResult Acquire(std::string_view name, std::string* failure = nullptr);
     void Release();
-    bool IsHeld() const { return m_fd >= 0; }
 
     // The lock file of `name`.
     static std::string PathOf(std::string_view name);

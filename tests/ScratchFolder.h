@@ -1,4 +1,5 @@
-// A fresh folder for one test, unique per process, removed with everything in it afterwards.
+// A fresh folder for one test, benchmark or fuzzing process, unique per process and object,
+// removed with everything in it afterwards.
 #pragma once
 
 #include <atomic>
@@ -37,6 +38,11 @@ public:
     ScratchFolder& operator=(const ScratchFolder&) = delete;
 
     const std::filesystem::path& Path() const { return m_path; }
+    bool Ready() const
+    {
+        std::error_code ignored;
+        return std::filesystem::is_directory(m_path, ignored);
+    }
     std::string operator/(std::string_view relative) const { return (m_path / relative).string(); }
 
     // Writes `bytes` exactly, creating the folders on the way.

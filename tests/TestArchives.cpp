@@ -7,7 +7,6 @@
 #include <iterator>
 #include <spawn.h>
 #include <sys/wait.h>
-#include <zip.h>
 
 extern char** environ;
 
@@ -52,54 +51,6 @@ uint16_t Le16(const std::string& d, std::size_t p)
 }
 
 } // namespace
-
-bool WriteZip(const std::string& path, const std::vector<Member>& members, Encryption encryption,
-              const std::string& password)
-{
-    int error = 0;
-    zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    if (archive == nullptr) {
-        return false;
-    }
-    bool ok = true;
-    for (const Member& member : members) {
-        zip_int64_t index = -1;
-        if (member.folder) {
-            index = zip_dir_add(archive, member.name.c_str(), ZIP_FL_ENC_RAW);
-        } else {
-            zip_source_t* source =
-                zip_source_buffer(archive, member.data.data(), member.data.size(), 0);
-            index = source != nullptr
-                        ? zip_file_add(archive, member.name.c_str(), source, ZIP_FL_ENC_RAW)
-                        : -1;
-            if (index < 0) {
-                zip_source_free(source);
-            }
-        }
-        ok = ok && index >= 0;
-        if (!ok) {
-            break;
-        }
-        const auto at = static_cast<zip_uint64_t>(index);
-        if (member.unixMode != 0) {
-            ok = ok && zip_file_set_external_attributes(archive, at, 0, ZIP_OPSYS_UNIX,
-                                                        member.unixMode << 16) == 0;
-        }
-        if (member.stored) {
-            ok = ok && zip_set_file_compression(archive, at, ZIP_CM_STORE, 0) == 0;
-        }
-        if (encryption != Encryption::None && !member.folder) {
-            const uint16_t method =
-                encryption == Encryption::Pkware ? ZIP_EM_TRAD_PKWARE : ZIP_EM_AES_256;
-            ok = ok && zip_file_set_encryption(archive, at, method, password.c_str()) == 0;
-        }
-    }
-    if (!ok) {
-        zip_discard(archive);
-        return false;
-    }
-    return zip_close(archive) == 0;
-}
 
 bool Run7zz(const std::filesystem::path& folder, const std::vector<std::string>& arguments)
 {

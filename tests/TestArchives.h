@@ -1,6 +1,8 @@
 // Helpers for the archive tests: archives written on the spot, byte patches, folder listings.
 #pragma once
 
+#include "tools/SampleArchive.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -8,25 +10,16 @@
 
 namespace testing_archives {
 
-enum class Encryption
-{
-    None,
-    Pkware,
-    Aes256,
-};
+// The archives are written by the sample generator's writer, on libzip.
+using Encryption = samplejob::ArchiveEncryption;
+using Member = samplejob::ArchiveMember;
 
-struct Member
+// Writes `members`; false on any failure.
+inline bool WriteZip(const std::string& path, const std::vector<Member>& members,
+                     Encryption encryption = Encryption::None, const std::string& password = {})
 {
-    std::string name;
-    std::string data;
-    bool folder = false;
-    uint32_t unixMode = 0; // non-zero: stored as the entry's Unix type and permissions
-    bool stored = false;   // no compression
-};
-
-// Writes `members` with libzip; false on any libzip failure.
-bool WriteZip(const std::string& path, const std::vector<Member>& members,
-              Encryption encryption = Encryption::None, const std::string& password = {});
+    return samplejob::WriteZipArchive(path, members, encryption, password) == 0;
+}
 
 // Runs 7zz with `arguments` in `folder`; true when it exits with 0.
 bool Run7zz(const std::filesystem::path& folder, const std::vector<std::string>& arguments);

@@ -94,6 +94,8 @@ struct Imposition
 // Commands that select each kind of sub-page order.
 constexpr Imposition kImpositions[5] = {{0, 0, 0}, {1, 1, 1}, {2, 0, 2}, {4, 1, 1}, {1, 0, 1}};
 
+// Which sub-page order a header selects: the page layout's rule, repeated here on purpose rather
+// than taken from the reader, so that the tests do not check the reader against itself.
 int ImpositionKindOf(const StreamHeader& header)
 {
     const bool special = header.jobKind == 101 || header.jobKind == 102;

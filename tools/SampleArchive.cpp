@@ -54,16 +54,22 @@ int AddMember(zip_t* archive, const ArchiveMember& member, ArchiveEncryption enc
     if (index < 0) {
         return -1;
     }
+    const auto at = static_cast<zip_uint64_t>(index);
+    if (member.unixMode != 0 && zip_file_set_external_attributes(archive, at, 0, ZIP_OPSYS_UNIX,
+                                                                 member.unixMode << 16) != 0) {
+        return -1;
+    }
+    if (member.stored && zip_set_file_compression(archive, at, ZIP_CM_STORE, 0) != 0) {
+        return -1;
+    }
     if (encryption == ArchiveEncryption::None) {
         // Setting the time of an encrypted entry makes this libzip encrypt with the wrong
         // check value, so only plain entries get the fixed time.
-        if (zip_file_set_mtime(archive, static_cast<zip_uint64_t>(index), FixedMemberTime(), 0) !=
-            0) {
+        if (zip_file_set_mtime(archive, at, FixedMemberTime(), 0) != 0) {
             return -1;
         }
     } else if (!member.folder &&
-               zip_file_set_encryption(archive, static_cast<zip_uint64_t>(index),
-                                       MethodOf(encryption), password.c_str()) != 0) {
+               zip_file_set_encryption(archive, at, MethodOf(encryption), password.c_str()) != 0) {
         return -1;
     }
     return 0;

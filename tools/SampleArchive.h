@@ -2,6 +2,7 @@
 // the malformed kinds that an open must refuse.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,7 +28,9 @@ struct ArchiveMember
 {
     std::string name; // path inside the archive, '/' separated
     std::string bytes;
-    bool folder = false; // a folder entry: `bytes` unused
+    bool folder = false;        // a folder entry: `bytes` unused
+    std::uint32_t unixMode = 0; // non-zero: stored as the entry's Unix type and permissions
+    bool stored = false;        // no compression
 };
 
 // Writes `members` to a new ZIP file at `path` (replacing one that is there). Unencrypted

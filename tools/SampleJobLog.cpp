@@ -10,6 +10,8 @@
 namespace samplejob {
 namespace {
 
+// The column headings, written out here rather than taken from the reader, so that the tests
+// check the reader against the log's format and not against itself.
 constexpr std::array<std::string_view, 13> kHeadings = {"No.",
                                                         "Time",
                                                         "Result",

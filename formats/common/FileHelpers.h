@@ -1,8 +1,9 @@
-// Folder and file helpers shared by the whole viewer. Paths are UTF-8 with '/' separators;
-// a folder is given and returned without a trailing '/', and a child path is always
-// folder + "/" + name. Masks are wildcards matched without regard to case, and listings come
-// in one fixed order (names without regard to case, ties by bytes). None of these throws or
-// keeps state; each reports through its result alone.
+// Folder and file helpers of the archive reader and the viewer's start-up and open steps (the
+// language-library search is the viewer's own rule, kept beside the listings it builds on).
+// Paths are UTF-8 with '/' separators; a folder is given and returned without a trailing '/',
+// and a child path is always folder + "/" + name. Masks are wildcards matched without regard
+// to case, and listings come in one fixed order (names without regard to case, ties by bytes).
+// None of these throws or keeps state; each reports through its result alone.
 #pragma once
 
 #include <cstdint>
@@ -52,7 +53,8 @@ void DeleteFolderTree(const std::string& folder, const std::string& keep, bool& 
 void FindLanguageLibraries(std::vector<std::string>& libraries);
 
 // The text as the archiver library takes it (UTF-8, zero-terminated, with one spare zero
-// byte). Null for a null text, for a text holding a zero byte (it would be cut short), and
-// when memory runs out.
+// byte). Paths are UTF-8 already on Linux, so this converts nothing: it is a checked copy.
+// Null for a null text, for a text holding a zero byte (it would be cut short), and when
+// memory runs out.
 std::unique_ptr<char[]> WideToAnsi(const char* text);
 std::unique_ptr<char[]> WideToAnsi(std::string_view text);

@@ -1,9 +1,13 @@
-// Small text helpers shared by the reader, the document and the filter dialogs.
+// Small text helpers shared by the document and the filter dialogs.
 #pragma once
 
 #include <memory>
-#include <string>
 #include <vector>
 
-// Destroys the strings and the vector; `strings` is empty (null) afterwards.
-void DeleteStringVector(std::unique_ptr<std::vector<std::string>>& strings);
+// Destroys the strings and the vector; `strings` is empty (null) afterwards. A template, as
+// the viewer's vectors hold QString and this library knows no Qt.
+template <typename String>
+void DeleteStringVector(std::unique_ptr<std::vector<String>>& strings)
+{
+    strings.reset();
+}

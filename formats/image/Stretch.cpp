@@ -85,9 +85,9 @@ VECTOR_CLONES void AddWeightedRow(Column* __restrict sums, const std::uint8_t* _
 }
 
 // Sum = sum of weight x pixel over an area of `area` weight units; the average is
-// Sum x kReciprocal / 2^kShift, one multiplication per channel instead of a division. With
-// area < 2^31 and Sum <= 255 x area the product stays below 2^64 and the result is exact to
-// well under half a step.
+// Sum x reciprocal / 2^kShift with reciprocal = 2^kShift / area (rounded), one multiplication
+// per channel instead of a division. With area < 2^31 and Sum <= 255 x area the product stays
+// below 2^64 and the result is exact to well under half a step.
 constexpr int kShift = 55;
 
 // `row(j)` gives source row j, 3 x sourceWidth bytes; rows are asked for in rising order, each

@@ -5,6 +5,7 @@
 #include "archiver/ArchiverApi.h"
 #include "archiver/CommandLine.h"
 #include "archiver/EntryName.h"
+#include "platform/RelativeName.h"
 #include "tests/ScratchFolder.h"
 #include "tests/TestArchives.h"
 
@@ -140,7 +141,7 @@ TEST(EntryNameTest, AcceptsOnlyNamesBelowTheFolder)
     };
     for (const Case& c : cases) {
         std::vector<std::string> components;
-        EXPECT_EQ(archiver::SplitEntryName(c.name, components), !c.components.empty()) << c.name;
+        EXPECT_EQ(platform::SplitRelativeName(c.name, components), !c.components.empty()) << c.name;
         if (!c.components.empty()) {
             EXPECT_EQ(components, c.components) << c.name;
         }

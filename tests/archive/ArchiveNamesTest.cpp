@@ -58,10 +58,10 @@ protected:
         std::vector<crafted_zip::Entry> entries;
         for (const Member& member : members) {
             if (storage == Storage::Utf8WithoutFlag) {
-                entries.push_back({member.name, member.data});
+                entries.push_back({member.name, member.bytes});
             } else {
                 const std::string placeholder = "____" + member.name.substr(base.size());
-                entries.push_back({placeholder, member.data, false,
+                entries.push_back({placeholder, member.bytes, false,
                                    crafted_zip::UnicodePathField(placeholder, member.name)});
             }
         }

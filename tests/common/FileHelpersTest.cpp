@@ -187,31 +187,6 @@ TEST(FileHelpersTest, DeleteFolderTreeRemovesLinksWithoutFollowingThem)
     EXPECT_TRUE(platform::IsReadOnly(preciousFile)) << "the link's target was changed";
 }
 
-TEST(FileHelpersTest, DeleteFolderTreeReportsWhatItCannotDelete)
-{
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "permissions do not bind root";
-    }
-    const ScratchFolder scratch("DeleteFails");
-    const std::string tree = scratch.MakeFolder("tree");
-    const std::string shut = scratch.MakeFolder("tree/shut");
-    scratch.Write("tree/shut/stuck.txt", "");
-    scratch.Write("tree/zz.txt", "");
-    fs::permissions(shut, fs::perms::owner_write, fs::perm_options::remove);
-
-    bool failed = false;
-    DeleteFolderTree(tree, "", failed);
-    EXPECT_TRUE(failed);
-    EXPECT_TRUE(fs::exists(shut + "/stuck.txt"));
-    EXPECT_FALSE(fs::exists(tree + "/zz.txt")) << "the walk stopped at the first failure";
-    fs::permissions(shut, fs::perms::owner_write, fs::perm_options::add);
-
-    failed = false;
-    DeleteFolderTree(scratch / "missing", "", failed);
-    DeleteFolderTree("", "", failed);
-    EXPECT_FALSE(failed);
-}
-
 TEST(FileHelpersTest, DeleteFolderTreeLeavesAFileThatAReaderHolds)
 {
     // Why: the loaded log stays locked in its temporary folder, and no clean-up may delete it

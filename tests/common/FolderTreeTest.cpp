@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <string>
@@ -51,6 +52,30 @@ bool LimitOpenFiles(int more)
     }
     const rlimit limit{static_cast<rlim_t>(3 + more), static_cast<rlim_t>(3 + more)};
     return ::setrlimit(RLIMIT_NOFILE, &limit) == 0;
+}
+
+// Permissions do not bind root, so a child run as root gives up its rights to this user and
+// group (the conventional "nobody"), which owns `folder` and everything in it, first.
+constexpr uid_t kUnprivileged = 65534;
+
+bool DropToUnprivilegedOwnerOf(const fs::path& folder)
+{
+    if (::geteuid() != 0) {
+        return true;
+    }
+    const auto own = [](const fs::path& path) {
+        return ::lchown(path.c_str(), kUnprivileged, kUnprivileged) == 0;
+    };
+    if (!own(folder)) {
+        return false;
+    }
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        if (!own(entry.path())) {
+            return false;
+        }
+    }
+    return ::setgroups(0, nullptr) == 0 && ::setgid(kUnprivileged) == 0 &&
+           ::setuid(kUnprivileged) == 0 && ::geteuid() == kUnprivileged;
 }
 
 std::vector<std::string> Files(const fs::path& folder)
@@ -208,6 +233,38 @@ TEST(FolderTreeTest, AWalkThatCannotEnterAFolderReportsFailure)
     ASSERT_NE(result, kCannotSetUp);
     EXPECT_EQ(result, 0) << "1: listed as complete, 2: deletion reported no failure";
     EXPECT_TRUE(fs::exists(scratch / "tree/sub/b.txt"));
+}
+
+// A file in a folder that its owner may not write stays, and the deletion says so; the walk
+// goes on past it. Runs as an unprivileged user even when the tests run as root.
+TEST(FolderTreeTest, DeleteFolderTreeReportsWhatItCannotDelete)
+{
+    const ScratchFolder scratch("DeleteFails");
+    const std::string box = scratch.MakeFolder("box");
+    const std::string tree = scratch.MakeFolder("box/tree");
+    const std::string shut = scratch.MakeFolder("box/tree/shut");
+    scratch.Write("box/tree/shut/stuck.txt", "");
+    scratch.Write("box/tree/zz.txt", "");
+    fs::permissions(shut, fs::perms::owner_write, fs::perm_options::remove);
+
+    const int result = RunInChild([&] {
+        if (!DropToUnprivilegedOwnerOf(box)) {
+            return kCannotSetUp;
+        }
+        bool failed = false;
+        DeleteFolderTree(tree, "", failed);
+        if (!failed) {
+            return 1;
+        }
+        failed = false;
+        DeleteFolderTree(box + "/missing", "", failed);
+        DeleteFolderTree("", "", failed);
+        return failed ? 2 : 0;
+    });
+    ASSERT_NE(result, kCannotSetUp);
+    EXPECT_EQ(result, 0) << "1: no failure reported, 2: a failure for nothing to delete";
+    EXPECT_TRUE(fs::exists(shut + "/stuck.txt"));
+    EXPECT_FALSE(fs::exists(tree + "/zz.txt")) << "the walk stopped at the first failure";
 }
 
 } // namespace

@@ -2,39 +2,23 @@
 // the readers see the input as they would see it on disk.
 #pragma once
 
+#include "tests/ScratchFolder.h"
+
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 
-class FuzzScratch
+class FuzzScratch : public ScratchFolder
 {
 public:
-    explicit FuzzScratch(std::string_view tag)
-        : m_path(std::filesystem::temp_directory_path() /
-                 (std::string(tag) + "_" + std::to_string(::getpid())))
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_path, ignored);
-        std::filesystem::create_directories(m_path);
-    }
-    ~FuzzScratch()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_path, ignored);
-    }
-    FuzzScratch(const FuzzScratch&) = delete;
-    FuzzScratch& operator=(const FuzzScratch&) = delete;
-
-    const std::filesystem::path& Path() const { return m_path; }
+    using ScratchFolder::ScratchFolder;
 
     // Writes the bytes exactly; the process stops (a finding) when it cannot, since every
-    // later result would be meaningless.
+    // result after it would be meaningless.
     std::string Write(std::string_view name, const void* data, std::size_t size) const
     {
-        const std::string path = (m_path / name).string();
+        const std::string path = *this / name;
         std::FILE* file = std::fopen(path.c_str(), "wb");
         if (file == nullptr || (size != 0 && std::fwrite(data, 1, size, file) != size) ||
             std::fclose(file) != 0) {
@@ -43,9 +27,6 @@ public:
         }
         return path;
     }
-
-private:
-    std::filesystem::path m_path;
 };
 
 // Stops the process with a message: libFuzzer reports the input as a finding.

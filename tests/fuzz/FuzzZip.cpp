@@ -1,4 +1,4 @@
-// The stand-in archiver on any bytes as an archive: tested and extracted with and without a
+// The archiver library on any bytes as an archive: tested and extracted with and without a
 // password, as the viewer asks for it. Every result is one of the library's results, and an
 // extraction writes only below its destination: afterwards the sandbox around the destination
 // holds the destination alone, nothing in it is a link or a special file, the archive copy in

@@ -38,8 +38,8 @@ TEST(PageGeometryTest, FitToBoxLimitsAndCorrectsForResolution)
     EXPECT_FALSE(formats::FitToBox(100, 100, 1000, 1, 9999999, width, height)); // > 8 boxes
 }
 
-// Resolutions of 1 x 5,000,000 dpi once turned a 120 box into 5,000,000 x 120 pixels (1.9 GB);
-// a thumbnail now stretches to eight boxes at most, and beyond that there is none.
+// A resolution of 1 x 5,000,000 dpi would turn a 120 box into 5,000,000 x 120 pixels (1.9 GB):
+// a thumbnail stretches to eight boxes at most, and beyond that there is none.
 TEST(PageGeometryTest, ThumbnailsStretchNoFurtherThanEightBoxes)
 {
     int width = 0;

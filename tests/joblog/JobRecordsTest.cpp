@@ -3,6 +3,7 @@
 #include "formats/joblog/JobLogFile.h"
 #include "formats/joblog/TrayNames.h"
 #include "tests/ScratchFolder.h"
+#include "tests/SheetBuilder.h"
 #include "tests/joblog/JobLogBuilder.h"
 #include "tests/joblog/JobRecordsText.h"
 
@@ -34,20 +35,6 @@ MailRecord Mail(std::uint32_t no, int kind, const std::string& progress, int sta
     m.strErrorNo = error;
     m.bEnvelope = envelope;
     return m;
-}
-
-SheetRecord Sheet(std::uint32_t no, int tray, int state, const std::string& time,
-                  std::uint32_t front, std::uint32_t back, const std::string& error = "")
-{
-    SheetRecord s;
-    s.nSheetNo = no;
-    s.nTray = tray;
-    s.nState = state;
-    s.strTime = time;
-    s.nFrontPage = front;
-    s.nBackPage = back;
-    s.strErrorNo = error;
-    return s;
 }
 
 SheetRecord ErrorEntry(const std::string& time, const std::string& error)

@@ -17,8 +17,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kRunTimeoutMs = 120000;
-
 QByteArray ReadAll(const QString& path)
 {
     QFile file(path);
@@ -170,10 +168,9 @@ QByteArray CarriedResource(unsigned id)
 const QString& CarriedProductCode()
 {
     static const QString code = [] {
-        QProcess msiinfo;
-        msiinfo.start("msiinfo", {"export", CarriedPath(132), "Property"});
-        msiinfo.waitForFinished(60000);
-        for (const QString& line : QString::fromUtf8(msiinfo.readAllStandardOutput()).split('\n')) {
+        const ProgramRun msiinfo = RunProgram("msiinfo", {"export", CarriedPath(132), "Property"},
+                                              QProcessEnvironment::systemEnvironment(), {}, 60000);
+        for (const QString& line : msiinfo.output) {
             if (line.startsWith("ProductCode\t")) {
                 return line.section('\t', 1).trimmed();
             }
@@ -217,14 +214,25 @@ std::pair<QString, QStringList> SetupRunner::Command(std::optional<int> asUser) 
 SetupRun SetupRunner::Run(const QString& locale, std::optional<int> asUser,
                           const QStringList& arguments)
 {
-    QProcess process;
     QProcessEnvironment environment = m_environment;
     environment.insert("LANG", locale);
-    process.setProcessEnvironment(environment);
     const auto [program, command] = Command(asUser);
-    process.start(program, command + arguments);
-    SetupRun run;
-    run.finished = process.waitForFinished(kRunTimeoutMs);
+    const SetupRun run = RunProgram(program, command + arguments, environment);
+    std::fputs(run.errors.toUtf8().constData(), stderr);
+    return run;
+}
+
+ProgramRun RunProgram(const QString& program, const QStringList& arguments,
+                      const QProcessEnvironment& environment, const QString& folder, int timeoutMs)
+{
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    if (!folder.isEmpty()) {
+        process.setWorkingDirectory(folder);
+    }
+    process.start(program, arguments);
+    ProgramRun run;
+    run.finished = process.waitForFinished(timeoutMs);
     if (!run.finished) {
         process.kill();
         process.waitForFinished();
@@ -232,9 +240,7 @@ SetupRun SetupRunner::Run(const QString& locale, std::optional<int> asUser,
     run.exitCode = process.exitCode();
     run.output = QString::fromUtf8(process.readAllStandardOutput())
                      .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    const QByteArray errors = process.readAllStandardError();
-    std::fwrite(errors.constData(), 1, static_cast<std::size_t>(errors.size()), stderr);
-    run.errors = QString::fromUtf8(errors);
+    run.errors = QString::fromUtf8(process.readAllStandardError());
     return run;
 }
 

@@ -81,13 +81,22 @@ QByteArray CarriedResource(unsigned id);
 // The ProductCode of the carried package, read with msitools (not with setup's own reader).
 const QString& CarriedProductCode();
 
-struct SetupRun
+// One run of a program: whether it ended within its time, its exit status, its standard
+// output as lines (the drivers' lines) and its standard error.
+struct ProgramRun
 {
     bool finished = false;
     int exitCode = -1;
-    QStringList output; // the driver's lines
-    QString errors;     // its standard error (also passed on to the test's own)
+    QStringList output;
+    QString errors;
 };
+using SetupRun = ProgramRun; // setup's standard error is also passed on to the test's own
+
+// Runs `program` with `arguments` and `environment` in `folder` (the current one when empty)
+// and waits for it; one that is still running after `timeoutMs` is killed (not finished).
+ProgramRun RunProgram(const QString& program, const QStringList& arguments,
+                      const QProcessEnvironment& environment, const QString& folder = {},
+                      int timeoutMs = 120000);
 
 // Runs the real setup program (a link of it in the machine's bin folder, beside the
 // installer stand-in as "msiexec") with the driver plugin, in `locale`, with `arguments`;

@@ -3,6 +3,7 @@
 // should show, and a detail found by position instead of number shows another mail's sheets.
 #include "formats/joblog/JobLogFile.h"
 #include "platform/Utf8.h"
+#include "tests/SheetBuilder.h"
 #include "tests/viewer/DocumentTestSupport.h"
 #include "tools/SampleFiles.h"
 #include "viewer/document/ListComparators.h"
@@ -83,21 +84,6 @@ protected:
     RecordingView m_detailView;
 };
 
-SheetRecord Sheet(std::uint32_t number, std::string time, std::uint32_t front = 1,
-                  std::uint32_t back = 2, std::int32_t tray = 1, std::int32_t state = 1,
-                  std::string error = {})
-{
-    SheetRecord sheet;
-    sheet.nSheetNo = number;
-    sheet.nTray = tray;
-    sheet.nState = state;
-    sheet.strTime = std::move(time);
-    sheet.nFrontPage = front;
-    sheet.nBackPage = back;
-    sheet.strErrorNo = std::move(error);
-    return sheet;
-}
-
 TEST_F(DocumentSortTest, FirstClickSortsDescendingTheNextAscendingAnotherColumnResets)
 {
     MailRecord* b = Mail(2, 2, 1, "2024/01/01 10:00:02");
@@ -163,19 +149,19 @@ TEST(DocumentComparatorTest, EqualKeysFallToTheTieBreakAndGreaterIsNoNegation)
         EXPECT_FALSE(kMailGreater[column](&tie.first, &tie.first));
     }
     // Sheets: the time breaks ties, and the time column is broken by the sheet number.
-    const SheetRecord early = Sheet(5, "t1", 3, kNoNumber, 2, 3, "E1");
-    const SheetRecord late = Sheet(5, "t2", 3, kNoNumber, 2, 3, "E1");
+    const SheetRecord early = Sheet(5, 2, 3, "t1", 3, kNoNumber, "E1");
+    const SheetRecord late = Sheet(5, 2, 3, "t2", 3, kNoNumber, "E1");
     for (std::size_t column : {0u, 1u, 2u, 4u, 5u}) {
         EXPECT_TRUE(kSheetLess[column](&early, &late)) << column;
         EXPECT_TRUE(kSheetGreater[column](&late, &early)) << column;
     }
-    const SheetRecord low = Sheet(1, "t1");
-    const SheetRecord high = Sheet(2, "t1");
+    const SheetRecord low = Sheet(1, 1, 1, "t1", 1, 2);
+    const SheetRecord high = Sheet(2, 1, 1, "t1", 1, 2);
     EXPECT_TRUE(SheetLessByTime(&low, &high));
     EXPECT_TRUE(SheetGreaterByTime(&high, &low));
     // No back page is the largest back page.
-    const SheetRecord backed = Sheet(1, "t", 1, 2);
-    const SheetRecord single = Sheet(1, "t", 1, kNoNumber);
+    const SheetRecord backed = Sheet(1, 1, 1, "t", 1, 2);
+    const SheetRecord single = Sheet(1, 1, 1, "t", 1, kNoNumber);
     EXPECT_TRUE(SheetLessByBackPage(&backed, &single));
 }
 
@@ -356,7 +342,7 @@ TEST_F(DocumentSortTest, AColumnOutsideTheListTouchesNothing)
 {
     MailRecord* a = Mail(1, 2, 1, "t1");
     MailRecord* b = Mail(2, 2, 1, "t2");
-    Detail(1, {Sheet(1, "t1"), Sheet(2, "t2")});
+    Detail(1, {Sheet(1, 1, 1, "t1", 1, 2), Sheet(2, 1, 1, "t2", 1, 2)});
     Load();
     g_bMailSortAscending[2] = false;
     g_bSheetSortAscending[2] = false;
@@ -388,9 +374,9 @@ TEST_F(DocumentSortTest, DetailsAreFoundByNumberNotByPosition)
     Mail(1, 2, 1, "t1");
     Mail(2, 2, 1, "t2");
     Mail(5, 2, 1, "t5");
-    Detail(2, {Sheet(1, "a2")});
-    Detail(1, {Sheet(1, "a1")});
-    Detail(5, {Sheet(1, "a5"), Sheet(2, "b5"), Sheet(3, "c5")});
+    Detail(2, {Sheet(1, 1, 1, "a2", 1, 2)});
+    Detail(1, {Sheet(1, 1, 1, "a1", 1, 2)});
+    Detail(5, {Sheet(1, 1, 1, "a5", 1, 2), Sheet(2, 1, 1, "b5", 1, 2), Sheet(3, 1, 1, "c5", 1, 2)});
     Load();
     ASSERT_EQ(m_document->m_nFirstMailNo, 1u);
     EXPECT_EQ(m_document->FindDetail(5)->nMailNo, 5u);
@@ -411,7 +397,7 @@ TEST_F(DocumentSortTest, DetailsAreFoundByNumberNotByPosition)
 TEST_F(DocumentSortTest, ResetSheetListOrderPutsTheCurrentMailsSheetsInTimeOrder)
 {
     Mail(4, 2, 1, "t1");
-    Detail(4, {Sheet(2, "t2"), Sheet(1, "t2"), Sheet(3, "t1")});
+    Detail(4, {Sheet(2, 1, 1, "t2", 1, 2), Sheet(1, 1, 1, "t2", 1, 2), Sheet(3, 1, 1, "t1", 1, 2)});
     Load();
     m_document->SortSheetList(4, 5);
     m_document->BuildSheetFilterCandidates(4, 1);

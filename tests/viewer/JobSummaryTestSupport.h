@@ -5,6 +5,7 @@
 
 #include "formats/joblog/JobLogFile.h"
 #include "formats/pagestream/DornPageImageInfo.h"
+#include "tests/SheetBuilder.h"
 #include "tests/viewer/ViewerFixture.h"
 #include "viewer/app/CMainFrame.h"
 #include "viewer/common/ResourceModule.h"
@@ -42,21 +43,6 @@ inline MailRecord Mail(std::uint32_t number, std::int32_t kind, std::int32_t sta
     mail.strProgress = std::move(progress);
     mail.strErrorNo = std::move(errorNo);
     return mail;
-}
-
-inline SheetRecord Sheet(std::uint32_t number, std::int32_t tray, std::int32_t state,
-                         std::string time, std::uint32_t front, std::uint32_t back,
-                         std::string errorNo = {})
-{
-    SheetRecord sheet;
-    sheet.nSheetNo = number;
-    sheet.nTray = tray;
-    sheet.nState = state;
-    sheet.strTime = std::move(time);
-    sheet.nFrontPage = front;
-    sheet.nBackPage = back;
-    sheet.strErrorNo = std::move(errorNo);
-    return sheet;
 }
 
 struct Detail

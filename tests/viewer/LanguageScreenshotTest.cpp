@@ -275,9 +275,7 @@ TEST_P(LanguageScreenshotTest, MailDetailFormLabelsFit)
     theApp.ShowMailDetailView();
     QWidget* detail = theApp.MailDetailWidget();
     ASSERT_NE(detail, nullptr);
-    if (detail->findChild<QLabel*>(QStringLiteral("control1044")) == nullptr) {
-        GTEST_SKIP() << "the mail detail form has not landed yet";
-    }
+    ASSERT_NE(detail->findChild<QLabel*>(QStringLiteral("control1044")), nullptr);
     ExpectLabelsFit(*detail, kMailDetailLabels, std::size(kMailDetailLabels));
 }
 

@@ -1,5 +1,6 @@
 #include "viewer/document/CPYRNDoc.h"
 
+#include "formats/common/TextHelpers.h"
 #include "formats/image/CBitmapData.h"
 #include "formats/joblog/JobLogFile.h"
 #include "formats/pagestream/CDornComFile.h"
@@ -107,11 +108,11 @@ void CPYRNDoc::UpdateAllViews(DocumentView* sender, int hint)
 void CPYRNDoc::ClearLoadedData()
 {
     m_pMailFilterCandidates.reset();
-    m_pMailExcludedTexts.reset();
+    DeleteStringVector(m_pMailExcludedTexts);
     m_pMailFilterState.reset();
     m_pFilteredMails.reset();
     m_pSheetFilterCandidates.reset();
-    m_pSheetExcludedTexts.reset();
+    DeleteStringVector(m_pSheetExcludedTexts);
     m_pSheetFilterState.reset();
     // The views into the log go with it rather than dangle.
     m_pMails.reset();

@@ -18,6 +18,7 @@ QString ToQString(std::string_view text)
 
 } // namespace
 
+// Not the cells' texts (ListCellTexts): interruptions have no kind text, samples keep numbers.
 DocumentListTexts DocumentListTexts::Load()
 {
     DocumentListTexts texts;
@@ -32,7 +33,7 @@ DocumentListTexts DocumentListTexts::Load()
     return texts;
 }
 
-std::string_view DocumentListTexts::MailKind(const MailRecord& mail) const
+std::string_view DocumentListTexts::GetMailKindText(const MailRecord& mail) const
 {
     switch (mail.nKind) {
     case kMailKindSample:
@@ -44,7 +45,7 @@ std::string_view DocumentListTexts::MailKind(const MailRecord& mail) const
     }
 }
 
-std::string DocumentListTexts::MailResult(const MailRecord& mail) const
+std::string DocumentListTexts::GetMailResultText(const MailRecord& mail) const
 {
     switch (mail.nState) {
     case kMailFinished:
@@ -56,7 +57,7 @@ std::string DocumentListTexts::MailResult(const MailRecord& mail) const
     }
 }
 
-std::string DocumentListTexts::SheetResult(const SheetRecord& sheet) const
+std::string DocumentListTexts::GetSheetResultText(const SheetRecord& sheet) const
 {
     switch (sheet.nState) {
     case kSheetStacked:
@@ -68,7 +69,7 @@ std::string DocumentListTexts::SheetResult(const SheetRecord& sheet) const
     }
 }
 
-std::string_view DocumentListTexts::Tray(const SheetRecord& sheet) const
+std::string_view DocumentListTexts::GetTrayName(const SheetRecord& sheet) const
 {
     if (sheet.nTray >= 1 && sheet.nTray <= 5) {
         return m_trays[static_cast<std::size_t>(sheet.nTray - 1)];
@@ -91,7 +92,7 @@ std::string_view DocumentListTexts::MailFilter(const MailRecord& mail, int colum
         return scratch;
     }
     case 1:
-        return MailKind(mail);
+        return GetMailKindText(mail);
     case 2:
         return mail.strProgress;
     case 3:
@@ -113,26 +114,6 @@ std::string_view DocumentListTexts::MailFilter(const MailRecord& mail, int colum
     default:
         return {};
     }
-}
-
-QString GetMailKindText(const MailRecord& mail)
-{
-    return ToQString(DocumentListTexts::Load().MailKind(mail));
-}
-
-QString GetMailResultText(const MailRecord& mail)
-{
-    return ToQString(DocumentListTexts::Load().MailResult(mail));
-}
-
-QString GetSheetResultText(const SheetRecord& sheet)
-{
-    return ToQString(DocumentListTexts::Load().SheetResult(sheet));
-}
-
-QString GetTrayName(const SheetRecord& sheet)
-{
-    return ToQString(DocumentListTexts::Load().Tray(sheet));
 }
 
 QString MailFilterText(const MailRecord& mail, int column)

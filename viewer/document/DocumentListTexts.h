@@ -15,10 +15,10 @@ class DocumentListTexts
 public:
     static DocumentListTexts Load();
 
-    std::string_view MailKind(const MailRecord& mail) const;
-    std::string MailResult(const MailRecord& mail) const;
-    std::string SheetResult(const SheetRecord& sheet) const;
-    std::string_view Tray(const SheetRecord& sheet) const;
+    std::string_view GetMailKindText(const MailRecord& mail) const;
+    std::string GetMailResultText(const MailRecord& mail) const;
+    std::string GetSheetResultText(const SheetRecord& sheet) const;
+    std::string_view GetTrayName(const SheetRecord& sheet) const;
     // The mail's text in column `column` as the mail filter lists and matches it (which differs
     // in places from the sort texts above); empty for a column outside 0-5. The view points
     // into the mail, these texts or `scratch`.
@@ -34,9 +34,5 @@ private:
     std::array<std::string, 5> m_trays; // 161-164, 184
 };
 
-// The lookups one record at a time, each loading the texts afresh.
-QString GetMailKindText(const MailRecord& mail);
-QString GetMailResultText(const MailRecord& mail);
-QString GetSheetResultText(const SheetRecord& sheet);
-QString GetTrayName(const SheetRecord& sheet);
+// The mail's filter text in one column, loading the texts afresh.
 QString MailFilterText(const MailRecord& mail, int column);

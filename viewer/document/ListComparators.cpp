@@ -48,25 +48,25 @@ int ByTime(const SheetRecord* a, const SheetRecord* b)
 int ByKind(const MailRecord* a, const MailRecord* b)
 {
     const DocumentListTexts texts = DocumentListTexts::Load();
-    return CompareText(texts.MailKind(*a), texts.MailKind(*b));
+    return CompareText(texts.GetMailKindText(*a), texts.GetMailKindText(*b));
 }
 
 int ByMailResult(const MailRecord* a, const MailRecord* b)
 {
     const DocumentListTexts texts = DocumentListTexts::Load();
-    return CompareText(texts.MailResult(*a), texts.MailResult(*b));
+    return CompareText(texts.GetMailResultText(*a), texts.GetMailResultText(*b));
 }
 
 int ByTray(const SheetRecord* a, const SheetRecord* b)
 {
     const DocumentListTexts texts = DocumentListTexts::Load();
-    return CompareText(texts.Tray(*a), texts.Tray(*b));
+    return CompareText(texts.GetTrayName(*a), texts.GetTrayName(*b));
 }
 
 int BySheetResult(const SheetRecord* a, const SheetRecord* b)
 {
     const DocumentListTexts texts = DocumentListTexts::Load();
-    return CompareText(texts.SheetResult(*a), texts.SheetResult(*b));
+    return CompareText(texts.GetSheetResultText(*a), texts.GetSheetResultText(*b));
 }
 
 } // namespace

@@ -97,13 +97,13 @@ void SortMailRecords(std::vector<MailRecord*>& mails, int column, bool ascending
         });
         break;
     case 1:
-        byText([&](const MailRecord& mail) { return texts.MailKind(mail); });
+        byText([&](const MailRecord& mail) { return texts.GetMailKindText(mail); });
         break;
     case 2:
         byText([](const MailRecord& mail) { return std::string_view(mail.strProgress); });
         break;
     case 3:
-        byText([&](const MailRecord& mail) { return made.Add(texts.MailResult(mail)); });
+        byText([&](const MailRecord& mail) { return made.Add(texts.GetMailResultText(mail)); });
         break;
     case 4:
         SortByKeys(mails, ascending, [](MailRecord* mail) {
@@ -131,12 +131,13 @@ void SortSheetRecords(std::vector<SheetRecord*>& sheets, int column, bool ascend
         break;
     case 1:
         SortByKeys(sheets, ascending, [&](SheetRecord* sheet) {
-            return SheetEntry<TextKey>{TextKey(texts.Tray(*sheet)), TextKey(sheet->strTime), sheet};
+            return SheetEntry<TextKey>{TextKey(texts.GetTrayName(*sheet)), TextKey(sheet->strTime),
+                                       sheet};
         });
         break;
     case 2:
         SortByKeys(sheets, ascending, [&](SheetRecord* sheet) {
-            return SheetEntry<TextKey>{TextKey(made.Add(texts.SheetResult(*sheet))),
+            return SheetEntry<TextKey>{TextKey(made.Add(texts.GetSheetResultText(*sheet))),
                                        TextKey(sheet->strTime), sheet};
         });
         break;

@@ -1,5 +1,6 @@
 #include "viewer/views/ColumnFilterDialog.h"
 
+#include "formats/common/TextHelpers.h"
 #include "viewer/common/DialogUnits.h"
 #include "viewer/common/ResourceModule.h"
 #include "viewer/lists/CheckListBox.h"
@@ -91,6 +92,7 @@ void ColumnFilterDialog::StoreChoice(int column, std::size_t candidates, std::ve
                                      std::unique_ptr<std::vector<QString>>& excluded) const
 {
     state.push_back(column);
+    DeleteStringVector(excluded);
     excluded = std::make_unique<std::vector<QString>>();
     if (!m_checkList->GetCheck(0)) {
         state.push_back(0);

@@ -17,6 +17,7 @@ QString Number(std::uint32_t value)
 
 } // namespace
 
+// Not the sort and filter texts (DocumentListTexts): cells name interruptions, number no sample.
 ListCellTexts ListCellTexts::Load()
 {
     ListCellTexts texts;

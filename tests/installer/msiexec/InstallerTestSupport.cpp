@@ -4,7 +4,6 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -102,21 +101,7 @@ ProgramRun InstallerRunner::Viewer(const QString& folder)
 ProgramRun InstallerRunner::Start(const QString& program, const QStringList& arguments,
                                   const QString& folder)
 {
-    QProcess process;
-    process.setProcessEnvironment(m_setup.Environment());
-    process.setWorkingDirectory(folder);
-    process.start(program, arguments);
-    ProgramRun run;
-    run.finished = process.waitForFinished(kRunTimeoutMs);
-    if (!run.finished) {
-        process.kill();
-        process.waitForFinished();
-    }
-    run.exitCode = process.exitCode();
-    run.output = QString::fromUtf8(process.readAllStandardOutput())
-                     .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    run.errors = QString::fromUtf8(process.readAllStandardError());
-    return run;
+    return RunProgram(program, arguments, m_setup.Environment(), folder, kRunTimeoutMs);
 }
 
 QString EditedPackage(const SetupMachine& machine, const QString& name, const QStringList& queries,
@@ -135,10 +120,11 @@ QString EditedPackage(const SetupMachine& machine, const QString& name, const QS
         arguments << "-a"
                   << "media.cab" << cabinet;
     }
-    QProcess msibuild;
-    msibuild.start(QStringLiteral(MSIBUILD_PROGRAM), arguments);
-    EXPECT_TRUE(msibuild.waitForFinished(kRunTimeoutMs));
-    EXPECT_EQ(msibuild.exitCode(), 0) << msibuild.readAllStandardError().toStdString();
+    const ProgramRun msibuild =
+        RunProgram(QStringLiteral(MSIBUILD_PROGRAM), arguments,
+                   QProcessEnvironment::systemEnvironment(), {}, kRunTimeoutMs);
+    EXPECT_TRUE(msibuild.finished);
+    EXPECT_EQ(msibuild.exitCode, 0) << msibuild.errors.toStdString();
     return package;
 }
 

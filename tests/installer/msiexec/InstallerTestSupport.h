@@ -22,14 +22,6 @@ inline constexpr unsigned kBob = 54322;
 QString BuiltPackage();
 QString BuiltTransform(int resource);
 
-struct ProgramRun
-{
-    bool finished = false;
-    int exitCode = -1;  // the exit status: the result's low 8 bits
-    QStringList output; // the drivers' lines
-    QString errors;     // the installer's own lines
-};
-
 class InstallerRunner
 {
 public:
