@@ -188,7 +188,8 @@ TEST_F(SaveOverFileTest, SavingOverAFileKeepsWhatTheFileWas)
         const bool refused = Save(viewer, target, seen + "/mine.csv");
 
         EXPECT_EQ(refused, !row.written) << viewer.Errors().toStdString();
-        EXPECT_EQ(Bytes(seen + "/mine.csv"), row.written ? expected : kOld);
+        const std::string now = Bytes(seen + "/mine.csv");
+        EXPECT_TRUE(now == (row.written ? expected : kOld)) << now.substr(0, 40);
         struct stat after = {};
         ASSERT_EQ(::stat((seen + "/mine.csv").c_str(), &after), 0);
         EXPECT_EQ(after.st_ino, before.st_ino);
@@ -197,7 +198,7 @@ TEST_F(SaveOverFileTest, SavingOverAFileKeepsWhatTheFileWas)
         EXPECT_EQ(after.st_mode, before.st_mode);
         EXPECT_EQ(after.st_nlink, before.st_nlink);
         if (row.secondName) {
-            EXPECT_EQ(Bytes(seen + "/other name.csv"), Bytes(seen + "/mine.csv"));
+            EXPECT_TRUE(Bytes(seen + "/other name.csv") == now) << "the other name split off";
         }
         // Nothing left beside it.
         std::size_t files = 0;
