@@ -37,6 +37,7 @@ struct Case
     bool otherOwner; // the file belongs to another user (only root can set that up)
     bool secondName; // a hard link beside it
     mode_t folderMode;
+    std::string old;
     bool written;
 };
 
@@ -84,7 +85,8 @@ protected:
     }
 
     // File > Save as CSV onto `target`, the overwrite confirmed; true when the viewer refused.
-    static bool Save(ViewerSession& viewer, const std::string& target, const std::string& seen)
+    static bool Save(ViewerSession& viewer, const std::string& target, const std::string& seen,
+                     const std::string& old)
     {
         const auto refused = [&viewer] { return viewer.Errors().contains("(04001)"); };
         viewer.Ask("trigger\tcommand134");
@@ -94,7 +96,7 @@ protected:
         EXPECT_EQ(viewer.AskOne("text\tmodal/@QPushButton"), "&Yes");
         viewer.Ask("click\tmodal/@QPushButton");
         EXPECT_TRUE(viewer.AskUntil(
-            "windows", [&](const QStringList&) { return refused() || Bytes(seen) != kOld; }));
+            "windows", [&](const QStringList&) { return refused() || Bytes(seen) != old; }));
         // The save runs whole between two answers: one more and it is over.
         viewer.Ask("windows");
         return refused();
@@ -107,11 +109,15 @@ protected:
 TEST_F(SaveOverFileTest, SavingOverAFileKeepsWhatTheFileWas)
 {
     const bool root = ::geteuid() == 0;
+    // Three pages of memory: the new text fits in what the old one holds.
+    const std::string roomy(3 * 4096, 'o');
     const Case cases[] = {
-        {"root over another user's file", Run::Self, true, false, 0755, true},
-        {"a file with a second name", Run::Self, false, true, 0755, true},
-        {"a writable file in a read-only folder", Run::Unprivileged, false, false, 0555, true},
-        {"a full file system", Run::FullDisk, false, false, 0755, false},
+        {"root over another user's file", Run::Self, true, false, 0755, kOld, true},
+        {"a file with a second name", Run::Self, false, true, 0755, kOld, true},
+        {"a writable file in a read-only folder", Run::Unprivileged, false, false, 0555, kOld,
+         true},
+        {"a full file system", Run::FullDisk, false, false, 0755, kOld, false},
+        {"a full file system, room in the old file", Run::FullDisk, false, true, 0755, roomy, true},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
@@ -161,7 +167,7 @@ TEST_F(SaveOverFileTest, SavingOverAFileKeepsWhatTheFileWas)
         struct stat process = {};
         ASSERT_EQ(::stat(("/proc/" + std::to_string(viewer.ProcessId())).c_str(), &process), 0);
         ASSERT_EQ(process.st_uid, asOther ? kOtherUser : ::geteuid());
-        std::ofstream(seen + "/mine.csv", std::ios::binary) << kOld;
+        std::ofstream(seen + "/mine.csv", std::ios::binary) << row.old;
         ASSERT_EQ(::chmod((seen + "/mine.csv").c_str(), 0644), 0);
         if (row.secondName) {
             fs::create_hard_link(seen + "/mine.csv", seen + "/other name.csv");
@@ -174,8 +180,12 @@ TEST_F(SaveOverFileTest, SavingOverAFileKeepsWhatTheFileWas)
             struct statfs disk = {};
             ASSERT_EQ(::statfs(seen.c_str(), &disk), 0);
             ASSERT_EQ(disk.f_type, TMPFS_MAGIC);
-            // The new text needs more room than the old one holds: a page more.
-            ASSERT_GT(expected.size(), static_cast<std::size_t>(disk.f_bsize));
+            // Whether the new text fits in the room the old one holds decides the row.
+            const auto pages = [&disk](std::size_t bytes) {
+                const auto page = static_cast<std::size_t>(disk.f_bsize);
+                return (bytes + page - 1) / page;
+            };
+            ASSERT_EQ(pages(expected.size()) <= pages(row.old.size()), row.written);
             std::ofstream filler(seen + "/filler", std::ios::binary);
             const std::string block(4096, 'f');
             while (filler.write(block.data(), block.size()) && filler.flush()) {
@@ -185,11 +195,15 @@ TEST_F(SaveOverFileTest, SavingOverAFileKeepsWhatTheFileWas)
         struct stat before = {};
         ASSERT_EQ(::stat((seen + "/mine.csv").c_str(), &before), 0);
 
-        const bool refused = Save(viewer, target, seen + "/mine.csv");
+        const bool refused = Save(viewer, target, seen + "/mine.csv", row.old);
 
         EXPECT_EQ(refused, !row.written) << viewer.Errors().toStdString();
+        if (refused) {
+            EXPECT_TRUE(viewer.Errors().contains("Failed to write. \n(04001)"))
+                << viewer.Errors().toStdString();
+        }
         const std::string now = Bytes(seen + "/mine.csv");
-        EXPECT_TRUE(now == (row.written ? expected : kOld)) << now.substr(0, 40);
+        EXPECT_TRUE(now == (row.written ? expected : row.old)) << now.substr(0, 40);
         struct stat after = {};
         ASSERT_EQ(::stat((seen + "/mine.csv").c_str(), &after), 0);
         EXPECT_EQ(after.st_ino, before.st_ino);
