@@ -110,10 +110,12 @@ bool RenameIntoPlace(const Target& target, const std::function<bool(std::FILE*)>
     return ok;
 }
 
-bool WriteAt(int fd, const char* bytes, std::size_t size, off_t offset)
+// Moves all `size` bytes with pread or pwrite; moving none means the end of the file or no room.
+template <typename Transfer, typename Byte>
+bool TransferAll(Transfer transfer, int fd, Byte* bytes, std::size_t size, off_t offset)
 {
     while (size > 0) {
-        const ssize_t done = ::pwrite(fd, bytes, size, offset);
+        const ssize_t done = transfer(fd, bytes, size, offset);
         if (done < 0 && errno == EINTR) {
             continue;
         }
@@ -127,21 +129,9 @@ bool WriteAt(int fd, const char* bytes, std::size_t size, off_t offset)
     return true;
 }
 
-bool ReadAt(int fd, char* bytes, std::size_t size, off_t offset)
+bool WriteAt(int fd, const char* bytes, std::size_t size, off_t offset)
 {
-    while (size > 0) {
-        const ssize_t done = ::pread(fd, bytes, size, offset);
-        if (done < 0 && errno == EINTR) {
-            continue;
-        }
-        if (done <= 0) {
-            return false;
-        }
-        bytes += done;
-        size -= static_cast<std::size_t>(done);
-        offset += done;
-    }
-    return true;
+    return TransferAll(::pwrite, fd, bytes, size, offset);
 }
 
 // Puts `bytes` into the existing file itself, so that it stays the same file: its owner, group,
@@ -168,7 +158,7 @@ bool WriteInPlace(const Target& target, std::string_view bytes)
     } catch (const std::bad_alloc&) {
         ok = false;
     }
-    if (!ok || !ReadAt(fd, old.data(), covered, 0)) {
+    if (!ok || !TransferAll(::pread, fd, old.data(), covered, 0)) {
         ::close(fd);
         return false;
     }

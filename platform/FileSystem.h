@@ -41,11 +41,11 @@ std::optional<std::string> ReadSmallFile(const std::string& path, std::size_t li
 // permissions (and its owner and group where the caller may give them) and is refused when its
 // owner may not write it (root too) or the caller may not; a new one gets 0644.
 bool ReplaceFile(const std::string& path, const std::function<bool(std::FILE*)>& write);
+bool ReplaceFile(const std::string& path, std::string_view bytes);
 // The same for a file the user chose: one that exists is rewritten in place and stays the file
 // it was (owner, group, mode, other links), also in a folder the caller may not write; a failed
 // write puts its old content back. A new file is made as ReplaceFile makes it.
 bool RewriteFile(const std::string& path, const std::function<bool(std::FILE*)>& write);
-bool ReplaceFile(const std::string& path, std::string_view bytes);
 
 // The absolute path of the running program's file.
 bool GetExecutablePath(std::string& path);

@@ -2,13 +2,12 @@
 // the file it was where the user chose it; the program's own files are swapped whole instead.
 #include "platform/FileSystem.h"
 
+#include "tests/FileSizeLimit.h"
 #include "tests/ScratchFolder.h"
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,33 +20,6 @@ std::string ReadAll(const std::string& path)
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
-
-// A file-size limit stands in for a full disk: writes past it fail part way.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        m_signal = std::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &m_saved);
-        rlimit limit = m_saved;
-        limit.rlim_cur = bytes;
-        m_set = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
-    }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_signal);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-    bool Set() const { return m_set; }
-
-private:
-    rlimit m_saved = {};
-    void (*m_signal)(int) = nullptr;
-    bool m_set = false;
-};
 
 TEST(FileSystemTest, RewriteFileKeepsTheFileAndAllOrNothingOfTheNewContent)
 {
@@ -84,7 +56,7 @@ TEST(FileSystemTest, RewriteFileKeepsTheFileAndAllOrNothingOfTheNewContent)
         bool ok = false;
         {
             const FileSizeLimit limit(row.limit == 0 ? RLIM_INFINITY : row.limit);
-            ASSERT_TRUE(limit.Set());
+            ASSERT_TRUE(limit.IsSet());
             ok = platform::RewriteFile(path, [&row](std::FILE* file) {
                 std::fputs(row.written.c_str(), file);
                 return !row.writerFails;
