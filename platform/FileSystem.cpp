@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <new>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -148,9 +149,12 @@ bool WriteInPlace(const Target& target, std::string_view bytes)
     }
     struct stat info = {};
     std::string old;
-    // The name may have been given to something else since it was looked at.
+    // The name may have been given to something else since it was looked at. A reader of this
+    // program that keeps writers out (the page-image stream on view) holds a shared lock: the
+    // bytes under it must not change, as a rename would have left them.
     bool ok = ::fstat(fd, &info) == 0 && info.st_dev == target.info.st_dev &&
-              info.st_ino == target.info.st_ino && S_ISREG(info.st_mode);
+              info.st_ino == target.info.st_ino && S_ISREG(info.st_mode) &&
+              ::flock(fd, LOCK_EX | LOCK_NB) == 0;
     const std::size_t oldSize = ok ? static_cast<std::size_t>(info.st_size) : 0;
     const std::size_t covered = std::min(oldSize, bytes.size());
     try {

@@ -44,7 +44,8 @@ bool ReplaceFile(const std::string& path, const std::function<bool(std::FILE*)>&
 bool ReplaceFile(const std::string& path, std::string_view bytes);
 // The same for a file the user chose: one that exists is rewritten in place and stays the file
 // it was (owner, group, mode, other links), also in a folder the caller may not write; a failed
-// write puts its old content back. A new file is made as ReplaceFile makes it.
+// write puts its old content back. Refused while a deny-write reader has it open. A new file is
+// made as ReplaceFile makes it.
 bool RewriteFile(const std::string& path, const std::function<bool(std::FILE*)>& write);
 
 // The absolute path of the running program's file.

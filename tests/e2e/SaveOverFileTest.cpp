@@ -3,6 +3,7 @@
 #include "formats/joblog/ExportDataLines.h"
 #include "tests/e2e/ViewerSession.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <grp.h>
@@ -14,6 +15,7 @@
 #include <sys/stat.h>
 #include <sys/vfs.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -28,6 +30,7 @@ enum class Run
     Self,         // the viewer runs as the test does
     Unprivileged, // as another user who is not root, when the test is root
     FullDisk,     // its folder a small tmpfs in a mount namespace of the viewer's own, filled
+    StreamOnView, // as the test does, saving over the page-image stream it has open
 };
 
 struct Case
@@ -47,6 +50,16 @@ std::string Bytes(const std::string& path)
     std::stringstream bytes;
     bytes << file.rdbuf();
     return bytes.str();
+}
+
+std::vector<fs::path> Names(const std::string& folder)
+{
+    std::vector<fs::path> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        names.push_back(entry.path().filename());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 void ChangeOwners(const fs::path& top, uid_t user, gid_t group)
@@ -118,6 +131,7 @@ TEST_F(SaveOverFileTest, SavingOverAFileKeepsWhatTheFileWas)
          true},
         {"a full file system", Run::FullDisk, false, false, 0755, kOld, false},
         {"a full file system, room in the old file", Run::FullDisk, false, true, 0755, roomy, true},
+        {"the page-image stream on view", Run::StreamOnView, false, false, 0755, "", false},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
@@ -127,8 +141,10 @@ TEST_F(SaveOverFileTest, SavingOverAFileKeepsWhatTheFileWas)
         const bool asOther = root && row.run == Run::Unprivileged;
         const std::string session = "viewer" + std::to_string(&row - cases);
         ViewerSession viewer(m_scratch, "EN", QString::fromStdString(session));
-        const std::string folder = m_scratch.MakeFolder(session + "/export");
-        const std::string target = folder + "/mine.csv";
+        const bool onView = row.run == Run::StreamOnView;
+        const std::string folder = onView ? m_job : m_scratch.MakeFolder(session + "/export");
+        const std::string name = onView ? "/SampleJob.prn" : "/mine.csv";
+        const std::string old = onView ? Bytes(folder + name) : row.old;
 
         if (asOther) {
             // The viewer's own folders and the job (its page index is written beside it) are
@@ -167,13 +183,16 @@ TEST_F(SaveOverFileTest, SavingOverAFileKeepsWhatTheFileWas)
         struct stat process = {};
         ASSERT_EQ(::stat(("/proc/" + std::to_string(viewer.ProcessId())).c_str(), &process), 0);
         ASSERT_EQ(process.st_uid, asOther ? kOtherUser : ::geteuid());
-        std::ofstream(seen + "/mine.csv", std::ios::binary) << row.old;
-        ASSERT_EQ(::chmod((seen + "/mine.csv").c_str(), 0644), 0);
+        const std::string file = seen + name;
+        if (!onView) {
+            std::ofstream(file, std::ios::binary) << old;
+            ASSERT_EQ(::chmod(file.c_str(), 0644), 0);
+        }
         if (row.secondName) {
-            fs::create_hard_link(seen + "/mine.csv", seen + "/other name.csv");
+            fs::create_hard_link(file, seen + "/other name.csv");
         }
         if (row.otherOwner || asOther) {
-            ASSERT_EQ(::chown((seen + "/mine.csv").c_str(), kOtherUser, kOtherGroup), 0);
+            ASSERT_EQ(::chown(file.c_str(), kOtherUser, kOtherGroup), 0);
             ASSERT_EQ(::chown(seen.c_str(), kOtherUser, kOtherGroup), 0);
         }
         if (row.run == Run::FullDisk) {
@@ -185,7 +204,7 @@ TEST_F(SaveOverFileTest, SavingOverAFileKeepsWhatTheFileWas)
                 const auto page = static_cast<std::size_t>(disk.f_bsize);
                 return (bytes + page - 1) / page;
             };
-            ASSERT_EQ(pages(expected.size()) <= pages(row.old.size()), row.written);
+            ASSERT_EQ(pages(expected.size()) <= pages(old.size()), row.written);
             std::ofstream filler(seen + "/filler", std::ios::binary);
             const std::string block(4096, 'f');
             while (filler.write(block.data(), block.size()) && filler.flush()) {
@@ -193,19 +212,20 @@ TEST_F(SaveOverFileTest, SavingOverAFileKeepsWhatTheFileWas)
         }
         ASSERT_EQ(::chmod(seen.c_str(), row.folderMode), 0);
         struct stat before = {};
-        ASSERT_EQ(::stat((seen + "/mine.csv").c_str(), &before), 0);
+        ASSERT_EQ(::stat(file.c_str(), &before), 0);
+        const std::vector<fs::path> names = Names(seen);
 
-        const bool refused = Save(viewer, target, seen + "/mine.csv", row.old);
+        const bool refused = Save(viewer, folder + name, file, old);
 
         EXPECT_EQ(refused, !row.written) << viewer.Errors().toStdString();
         if (refused) {
             EXPECT_TRUE(viewer.Errors().contains("Failed to write. \n(04001)"))
                 << viewer.Errors().toStdString();
         }
-        const std::string now = Bytes(seen + "/mine.csv");
-        EXPECT_TRUE(now == (row.written ? expected : row.old)) << now.substr(0, 40);
+        const std::string now = Bytes(file);
+        EXPECT_TRUE(now == (row.written ? expected : old)) << now.substr(0, 40);
         struct stat after = {};
-        ASSERT_EQ(::stat((seen + "/mine.csv").c_str(), &after), 0);
+        ASSERT_EQ(::stat(file.c_str(), &after), 0);
         EXPECT_EQ(after.st_ino, before.st_ino);
         EXPECT_EQ(after.st_uid, before.st_uid);
         EXPECT_EQ(after.st_gid, before.st_gid);
@@ -214,12 +234,7 @@ TEST_F(SaveOverFileTest, SavingOverAFileKeepsWhatTheFileWas)
         if (row.secondName) {
             EXPECT_TRUE(Bytes(seen + "/other name.csv") == now) << "the other name split off";
         }
-        // Nothing left beside it.
-        std::size_t files = 0;
-        for (const auto& entry : fs::directory_iterator(seen)) {
-            files += entry.path().filename() != "filler" ? 1 : 0;
-        }
-        EXPECT_EQ(files, row.secondName ? 2U : 1U);
+        EXPECT_EQ(Names(seen), names) << "nothing left beside it";
         EXPECT_EQ(viewer.Terminate(), 0);
     }
 }

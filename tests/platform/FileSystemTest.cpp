@@ -2,6 +2,7 @@
 // the file it was where the user chose it; the program's own files are swapped whole instead.
 #include "platform/FileSystem.h"
 
+#include "platform/SharedFile.h"
 #include "tests/FileSizeLimit.h"
 #include "tests/ScratchFolder.h"
 
@@ -31,16 +32,19 @@ TEST(FileSystemTest, RewriteFileKeepsTheFileAndAllOrNothingOfTheNewContent)
         std::string written;
         bool writerFails;
         rlim_t limit; // 0: none
+        bool held;    // open by a reader that keeps writers out
         bool ok;
     } cases[] = {
-        {"longer", "old", "a longer new content", false, 0, true},
-        {"shorter: the old end is cut off", "0123456789", "abc", false, 0, true},
-        {"empty", "0123456789", "", false, 0, true},
-        {"past the limit from a short file", "old", big, false, 65536, false},
-        {"past the limit from a long file", std::string(70000, 'o'), big, false, 65536, false},
+        {"longer", "old", "a longer new content", false, 0, false, true},
+        {"shorter: the old end is cut off", "0123456789", "abc", false, 0, false, true},
+        {"empty", "0123456789", "", false, 0, false, true},
+        {"past the limit from a short file", "old", big, false, 65536, false, false},
+        {"past the limit from a long file", std::string(70000, 'o'), big, false, 65536, false,
+         false},
         {"shorter under a limit the old file passes", std::string(70000, 'o'), "abc", false, 65536,
-         true},
-        {"a writer that fails half way", "old", "half", true, 0, false},
+         false, true},
+        {"a writer that fails half way", "old", "half", true, 0, false, false},
+        {"held by a reader that keeps writers out", "old", "new", false, 0, true, false},
     };
     const ScratchFolder scratch("RewriteFile");
     for (const auto& row : cases) {
@@ -55,12 +59,17 @@ TEST(FileSystemTest, RewriteFileKeepsTheFileAndAllOrNothingOfTheNewContent)
 
         bool ok = false;
         {
+            std::FILE* reader = row.held ? platform::OpenDenyWrite(path, "rb") : nullptr;
+            ASSERT_EQ(reader != nullptr, row.held);
             const FileSizeLimit limit(row.limit == 0 ? RLIM_INFINITY : row.limit);
             ASSERT_TRUE(limit.IsSet());
             ok = platform::RewriteFile(path, [&row](std::FILE* file) {
                 std::fputs(row.written.c_str(), file);
                 return !row.writerFails;
             });
+            if (reader != nullptr) {
+                std::fclose(reader);
+            }
         }
         EXPECT_EQ(ok, row.ok);
         const std::string now = ReadAll(path);
