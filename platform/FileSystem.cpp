@@ -130,11 +130,6 @@ bool TransferAll(Transfer transfer, int fd, Byte* bytes, std::size_t size, off_t
     return true;
 }
 
-bool WriteAt(int fd, const char* bytes, std::size_t size, off_t offset)
-{
-    return TransferAll(::pwrite, fd, bytes, size, offset);
-}
-
 // Puts `bytes` into the existing file itself, so that it stays the same file: its owner, group,
 // mode, other links and extended attributes, and a folder that may not be written does not
 // matter. A failure puts the old content back: the part past the old end, the one that needs new
@@ -167,18 +162,18 @@ bool WriteInPlace(const Target& target, std::string_view bytes)
         return false;
     }
     if (bytes.size() > oldSize) {
-        ok = WriteAt(fd, bytes.data() + oldSize, bytes.size() - oldSize,
-                     static_cast<off_t>(oldSize)) &&
+        ok = TransferAll(::pwrite, fd, bytes.data() + oldSize, bytes.size() - oldSize,
+                         static_cast<off_t>(oldSize)) &&
              ::fsync(fd) == 0;
         if (!ok) {
             (void)::ftruncate(fd, static_cast<off_t>(oldSize));
         }
     }
     if (ok) {
-        ok = WriteAt(fd, bytes.data(), covered, 0) && ::fsync(fd) == 0 &&
+        ok = TransferAll(::pwrite, fd, bytes.data(), covered, 0) && ::fsync(fd) == 0 &&
              (bytes.size() >= oldSize || ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0);
         if (!ok) {
-            (void)WriteAt(fd, old.data(), covered, 0);
+            (void)TransferAll(::pwrite, fd, old.data(), covered, 0);
             (void)::ftruncate(fd, static_cast<off_t>(oldSize));
         }
     }
