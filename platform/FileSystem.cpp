@@ -1,9 +1,12 @@
 #include "platform/FileSystem.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <fcntl.h>
+#include <new>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -42,31 +45,44 @@ bool SetReadOnly(const std::string& path, bool readOnly)
     return ::chmod(path.c_str(), mode) == 0;
 }
 
-bool ReplaceFile(const std::string& path, const std::function<bool(std::FILE*)>& write)
+namespace {
+
+// What a write is about to replace: the file a link leads to, and what it is now.
+struct Target
 {
-    std::string target = path;
-    mode_t mode = 0644;
+    std::string path;
+    bool exists = false;
     struct stat info = {};
-    if (::lstat(path.c_str(), &info) == 0) {
-        if (S_ISLNK(info.st_mode)) {
-            char resolved[PATH_MAX];
-            if (::realpath(path.c_str(), resolved) == nullptr) {
-                return false;
-            }
-            target = resolved;
-        }
-        // Read-only is the owner's bit, which binds root too; access() would let root pass.
-        if (::stat(target.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || IsReadOnly(target) ||
-            ::access(target.c_str(), W_OK) != 0) {
+};
+
+// Refuses what may not be written: not a plain file, read-only (the owner's bit, which binds
+// root too; access() would let root pass), or not writable by the caller.
+bool FindTarget(const std::string& path, Target& target)
+{
+    target.path = path;
+    if (::lstat(path.c_str(), &target.info) != 0) {
+        return errno == ENOENT;
+    }
+    if (S_ISLNK(target.info.st_mode)) {
+        char resolved[PATH_MAX];
+        if (::realpath(path.c_str(), resolved) == nullptr) {
             return false;
         }
-        mode = info.st_mode & 07777;
+        target.path = resolved;
     }
-    // A short name of its own in the same folder: the target's name plus a suffix could pass
-    // the longest name the file system allows.
-    const std::size_t slash = target.rfind('/');
+    target.exists = true;
+    return ::stat(target.path.c_str(), &target.info) == 0 && S_ISREG(target.info.st_mode) &&
+           !IsReadOnly(target.path) && ::access(target.path.c_str(), W_OK) == 0;
+}
+
+// Writes a new file beside the target (a short name of its own: the target's name plus a
+// suffix could pass the longest name the file system allows) and renames it into place once
+// every byte reached the disk.
+bool RenameIntoPlace(const Target& target, const std::function<bool(std::FILE*)>& write)
+{
+    const std::size_t slash = target.path.rfind('/');
     std::string temporary =
-        (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) +
+        (slash == std::string::npos ? std::string() : target.path.substr(0, slash + 1)) +
         ".replace-XXXXXX";
     const int fd = ::mkstemp(temporary.data());
     if (fd < 0) {
@@ -81,12 +97,121 @@ bool ReplaceFile(const std::string& path, const std::function<bool(std::FILE*)>&
     // Buffered data meets a full disk only when it is flushed: a failed flush or close fails.
     bool ok = write(file);
     ok = std::fflush(file) == 0 && ok && std::ferror(file) == 0;
-    ok = ok && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
+    if (ok && target.exists) {
+        // Only root may give a file away; anyone else keeps what chown allows them.
+        (void)::fchown(fd, target.info.st_uid, target.info.st_gid);
+    }
+    ok = ok && ::fchmod(fd, target.exists ? target.info.st_mode & 07777 : 0644) == 0 &&
+         ::fsync(fd) == 0;
     ok = std::fclose(file) == 0 && ok;
-    ok = ok && ::rename(temporary.c_str(), target.c_str()) == 0;
+    ok = ok && ::rename(temporary.c_str(), target.path.c_str()) == 0;
     if (!ok) {
         ::unlink(temporary.c_str());
     }
+    return ok;
+}
+
+// Moves all `size` bytes with pread or pwrite; moving none means the end of the file or no room.
+template <typename Transfer, typename Byte>
+bool TransferAll(Transfer transfer, int fd, Byte* bytes, std::size_t size, off_t offset)
+{
+    while (size > 0) {
+        const ssize_t done = transfer(fd, bytes, size, offset);
+        if (done < 0 && errno == EINTR) {
+            continue;
+        }
+        if (done <= 0) {
+            return false;
+        }
+        bytes += done;
+        size -= static_cast<std::size_t>(done);
+        offset += done;
+    }
+    return true;
+}
+
+// Puts `bytes` into the existing file itself, so that it stays the same file: its owner, group,
+// mode, other links and extended attributes, and a folder that may not be written does not
+// matter. A failure puts the old content back: the part past the old end, the one that needs new
+// space, is written and synced first and only cut off again when that fails; the old bytes the
+// new ones cover are kept in memory until the new ones reached the disk; the old end is cut off
+// last.
+bool WriteInPlace(const Target& target, std::string_view bytes)
+{
+    const int fd = ::open(target.path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    struct stat info = {};
+    std::string old;
+    // The name may have been given to something else since it was looked at. A reader of this
+    // program that keeps writers out (the page-image stream on view) holds a shared lock: the
+    // bytes under it must not change, as a rename would have left them.
+    bool ok = ::fstat(fd, &info) == 0 && info.st_dev == target.info.st_dev &&
+              info.st_ino == target.info.st_ino && S_ISREG(info.st_mode) &&
+              ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    const std::size_t oldSize = ok ? static_cast<std::size_t>(info.st_size) : 0;
+    const std::size_t covered = std::min(oldSize, bytes.size());
+    try {
+        old.resize(ok ? covered : 0);
+    } catch (const std::bad_alloc&) {
+        ok = false;
+    }
+    if (!ok || !TransferAll(::pread, fd, old.data(), covered, 0)) {
+        ::close(fd);
+        return false;
+    }
+    if (bytes.size() > oldSize) {
+        ok = TransferAll(::pwrite, fd, bytes.data() + oldSize, bytes.size() - oldSize,
+                         static_cast<off_t>(oldSize)) &&
+             ::fsync(fd) == 0;
+        if (!ok) {
+            (void)::ftruncate(fd, static_cast<off_t>(oldSize));
+        }
+    }
+    if (ok) {
+        ok = TransferAll(::pwrite, fd, bytes.data(), covered, 0) && ::fsync(fd) == 0 &&
+             (bytes.size() >= oldSize || ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0);
+        if (!ok) {
+            (void)TransferAll(::pwrite, fd, old.data(), covered, 0);
+            (void)::ftruncate(fd, static_cast<off_t>(oldSize));
+        }
+    }
+    ok = ::fsync(fd) == 0 && ok;
+    ok = ::close(fd) == 0 && ok;
+    return ok;
+}
+
+} // namespace
+
+bool ReplaceFile(const std::string& path, const std::function<bool(std::FILE*)>& write)
+{
+    Target target;
+    return FindTarget(path, target) && RenameIntoPlace(target, write);
+}
+
+bool RewriteFile(const std::string& path, const std::function<bool(std::FILE*)>& write)
+{
+    Target target;
+    if (!FindTarget(path, target)) {
+        return false;
+    }
+    if (!target.exists) {
+        return RenameIntoPlace(target, write);
+    }
+    // The new content whole before the file is touched: a writer that fails midway changes
+    // nothing.
+    char* buffer = nullptr;
+    std::size_t size = 0;
+    std::FILE* memory = ::open_memstream(&buffer, &size);
+    if (memory == nullptr) {
+        return false;
+    }
+    bool ok = write(memory);
+    ok = std::fflush(memory) == 0 && ok && std::ferror(memory) == 0;
+    ok = std::fclose(memory) == 0 && ok;
+    ok = ok && WriteInPlace(target, std::string_view(buffer, size));
+    std::free(buffer);
     return ok;
 }
 

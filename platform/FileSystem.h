@@ -34,11 +34,17 @@ std::optional<std::string> ReadSmallFile(const std::string& path, std::size_t li
 
 // Writes `path` through `write` into a temporary file beside it (a short name of its own, so
 // that any name the folder allows can be replaced), which takes the path's place only when
-// every byte reached the disk: a failed write leaves what was there before. A link is written
-// through; a file that exists keeps its permissions and is refused when its owner may not
-// write it (root too) or the caller may not; a new one gets 0644.
+// every byte reached the disk: a failed write leaves what was there before, and so does a
+// crash. For the program's own files. A link is written through; a file that exists keeps its
+// permissions (and its owner and group where the caller may give them) and is refused when its
+// owner may not write it (root too) or the caller may not; a new one gets 0644.
 bool ReplaceFile(const std::string& path, const std::function<bool(std::FILE*)>& write);
 bool ReplaceFile(const std::string& path, std::string_view bytes);
+// The same for a file the user chose: one that exists is rewritten in place and stays the file
+// it was (owner, group, mode, other links), also in a folder the caller may not write; a failed
+// write puts its old content back. Refused while a deny-write reader has it open. A new file is
+// made as ReplaceFile makes it.
+bool RewriteFile(const std::string& path, const std::function<bool(std::FILE*)>& write);
 
 // The absolute path of the running program's file.
 bool GetExecutablePath(std::string& path);

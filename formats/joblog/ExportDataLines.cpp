@@ -32,7 +32,7 @@ int ExportDataLines(const std::string& source, const std::string& destination)
     if (in == nullptr) {
         return -1;
     }
-    // A copy, not a mapping: replacing the destination must not pull the bytes away.
+    // A copy, not a mapping: rewriting the destination must not pull the bytes away.
     platform::MappedFile content;
     const bool read = content.Load(in);
     std::fclose(in);
@@ -47,7 +47,7 @@ int ExportDataLines(const std::string& source, const std::string& destination)
         }
     }
 
-    const bool written = platform::ReplaceFile(destination, [&reader](std::FILE* out) {
+    const bool written = platform::RewriteFile(destination, [&reader](std::FILE* out) {
         std::string_view data;
         bool ok = true;
         bool first = true;

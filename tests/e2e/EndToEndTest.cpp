@@ -394,7 +394,7 @@ TEST_F(EndToEndTest, CsvSaveWritesTheLogsDataLinesWithCrLfBetweenThem)
             ASSERT_EQ(viewer.AskOne("text\tmodal/@QPushButton"), "&Yes");
             viewer.Ask("click\tmodal/@QPushButton");
         }
-        // The export writes the file (renamed into place whole) or refuses it in one call on
+        // The export writes a new file whole (renamed into place) or refuses it in one call on
         // the viewer's only thread.
         ASSERT_TRUE(viewer.AskUntil("windows", [&](const QStringList&) {
             return refusals() > refusedBefore || Bytes(save.target) != before;

@@ -56,6 +56,12 @@ public:
     std::string ConfigFolder() const { return m_config; }
     std::string CurrentFolder() const { return m_current; }
     QProcessEnvironment& Environment() { return m_environment; }
+    // Runs in the started child before the program: another user, mounts of its own.
+    void SetChildSetup(const std::function<void()>& setup)
+    {
+        m_process.setChildProcessModifier(setup);
+    }
+    qint64 ProcessId() const { return m_process.processId(); }
 
 private:
     bool ReadMore();

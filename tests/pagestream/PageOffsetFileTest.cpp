@@ -2,10 +2,10 @@
 // wrongly shows wrong pages, and a failed write must never leave an index that reads back.
 #include "formats/pagestream/PageOffsetFile.h"
 
+#include "tests/FileSizeLimit.h"
 #include "tests/ScratchFolder.h"
 #include "tests/pagestream/PageIndexRecords.h"
 
-#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -14,7 +14,6 @@
 #include <memory>
 #include <set>
 #include <string>
-#include <sys/resource.h>
 #include <tuple>
 #include <vector>
 
@@ -169,34 +168,6 @@ TEST_F(PageOffsetFileTest, RefusesPathsItCannotWrite)
     EXPECT_EQ(ReadBytes(readOnly), "old");
     EXPECT_EQ(Names(m_folder.Path()), (std::set<std::string>{"folder.adr", "readonly.adr"}));
 }
-
-// Makes every write beyond `bytes` fail, as a full disk would, while it lives.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        m_signal = std::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &m_saved);
-        rlimit limit = m_saved;
-        limit.rlim_cur = bytes;
-        m_set = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
-    }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_signal);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-    bool IsSet() const { return m_set; }
-
-private:
-    rlimit m_saved{};
-    void (*m_signal)(int) = SIG_DFL;
-    bool m_set = false;
-};
 
 TEST_F(PageOffsetFileTest, FailedWriteLeavesNoHalfWrittenFile)
 {
