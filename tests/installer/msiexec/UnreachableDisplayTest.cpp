@@ -85,8 +85,10 @@ TEST(UnreachableDisplayTest, DisplayThatAnswersIsUsed)
     runner.Environment().remove("WAYLAND_DISPLAY");
     runner.Environment().insert("DISPLAY", ":" + QString::fromLatin1(number.trimmed()));
     runner.Environment().insert("SETUP_DRIVER_DIALOG", "cancel");
-    // Qt's X11 platform keeps a D-Bus buffer to the end, which the leak checker would report.
+    // Qt's X11 platform keeps a D-Bus buffer to the end, which the leak checker would report;
+    // libxkbcommon's strndup of an unterminated keymap name trips the strict string checks.
     runner.Environment().insert("LSAN_OPTIONS", "detect_leaks=0");
+    runner.Environment().insert("ASAN_OPTIONS", "abort_on_error=1:strict_string_checks=0");
     const SetupRun run = runner.Setup("en_US.UTF-8");
     server.terminate();
     server.waitForFinished();
