@@ -1,0 +1,125 @@
+// Why: an operator tells the rows of the lists apart by their tray, result and kind texts, and
+// reads how the job ended from our own words on the job result form. In every language set
+// those texts must show whole at the default font in the widths the lists and the form give
+// them, or trays 1 to 3 all read the same cut-off word.
+#include "viewer/common/ResourceModule.h"
+#include "viewer/lists/ReportListDelegate.h"
+#include "viewer/views/CJobResultView.h"
+#include "viewer/views/JobDetailCtrl.h"
+#include "viewer/views/JobSummaryCtrl.h"
+#include "viewer/views/ListCellTexts.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QSet>
+#include <gtest/gtest.h>
+
+namespace {
+
+const char* const kSets[] = {"", "DE", "EN", "ES", "FR", "JP", "KO", "RU", "SC", "TC", "TH"};
+
+// The widest error number a log gives (four digits).
+const std::string kErrorNo = "8888";
+
+class CellTextFitTest : public ::testing::TestWithParam<const char*>
+{
+protected:
+    void SetUp() override
+    {
+        const std::string code = GetParam();
+        if (!code.empty()) {
+            m_library = ResourceModule::LoadLanguageLibrary(
+                PYRN_LANGUAGE_LIBRARY_DIR "/kwel_pyrnLanguageResource" + code + ".so");
+            ASSERT_NE(m_library, nullptr);
+        }
+    }
+    void TearDown() override { ResourceModule::FreeLanguageLibrary(m_library); }
+
+    // Every text of `rows` in `column` shows whole in that column of `list`, and no two
+    // differ only where the list would cut them.
+    static void ExpectColumnShowsWhole(const ReportListCtrl& list, int column, int rows,
+                                       const char* what)
+    {
+        const QFontMetrics metrics(list.font());
+        const int width = list.horizontalHeader()->sectionSize(column);
+        QSet<QString> texts;
+        for (int row = 0; row < rows; ++row) {
+            const QString text = list.GetItemText(row, column);
+            ASSERT_FALSE(text.isEmpty()) << what << " row " << row;
+            EXPECT_EQ(ReportListDelegate::ShownText(text, metrics, width), text)
+                << what << " \"" << text.toStdString() << "\" in " << width << " px";
+            texts.insert(text);
+        }
+        EXPECT_EQ(texts.size(), rows) << what << ": two rows read the same";
+    }
+
+    platform::LibraryHandle m_library = nullptr;
+};
+
+TEST_P(CellTextFitTest, SheetTraysAndResultsShowWholeInTheirColumns)
+{
+    const ListCellTexts texts = ListCellTexts::Load();
+    // Trays 1-5 in column 1; printed, suspended and error in column 2.
+    std::vector<JobDetailCtrl::Row> rows;
+    for (int i = 0; i < 5; ++i) {
+        SheetRecord sheet;
+        sheet.nTray = i + 1;
+        sheet.nState = i < 3 ? std::array{kSheetStacked, kSheetSuspended, kSheetError}[i] : 0;
+        sheet.strErrorNo = kErrorNo;
+        JobDetailCtrl::Row row;
+        for (int column = 0; column < ReportListCtrl::kColumns; ++column) {
+            row[static_cast<std::size_t>(column)] = texts.Sheet(sheet, column);
+        }
+        rows.push_back(row);
+    }
+    JobDetailCtrl list(nullptr);
+    list.SetItems(rows);
+    ExpectColumnShowsWhole(list, 1, 5, "tray");
+    ExpectColumnShowsWhole(list, 2, 3, "sheet result");
+}
+
+TEST_P(CellTextFitTest, MailKindsAndResultsShowWholeInTheirColumns)
+{
+    const ListCellTexts texts = ListCellTexts::Load();
+    // Sample, standard and interrupted in column 1; completed, suspended and error in column 3.
+    std::vector<MailRecord> mails(3);
+    for (std::size_t i = 0; i < mails.size(); ++i) {
+        mails[i].nKind = std::array{kMailKindSample, kMailKindNormal, kMailKindInterruption}[i];
+        mails[i].nState = std::array{kMailFinished, kMailSuspended, kMailError}[i];
+        mails[i].strErrorNo = kErrorNo;
+    }
+    JobSummaryCtrl list(nullptr);
+    list.GetModel()->SetCellText([&](int row, int column) {
+        return texts.Mail(mails[static_cast<std::size_t>(row)], column);
+    });
+    list.GetModel()->SetItemCount(static_cast<int>(mails.size()));
+    ExpectColumnShowsWhole(list, 1, 3, "mail kind");
+    ExpectColumnShowsWhole(list, 3, 3, "mail result");
+}
+
+TEST_P(CellTextFitTest, JobResultValuesFitTheirFieldsAtTheFormFont)
+{
+    // Execution result (done, cancel) and log collection (with and without images).
+    struct Value
+    {
+        unsigned control;
+        unsigned string;
+    };
+    constexpr Value kValues[] = {{1008, 143}, {1008, 144}, {1017, 150}, {1017, 151}};
+    CJobResultView view;
+    for (const Value& value : kValues) {
+        auto* field = qobject_cast<QLabel*>(view.Control(value.control));
+        ASSERT_NE(field, nullptr) << value.control;
+        const QString text = ResourceModule::String(value.string);
+        const int needed = QFontMetrics(field->parentWidget()->font()).horizontalAdvance(text);
+        EXPECT_LE(needed, field->contentsRect().width())
+            << "control " << value.control << " \"" << text.toStdString() << "\"";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sets, CellTextFitTest, ::testing::ValuesIn(kSets),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(*info.param ? info.param : "BuiltIn");
+                         });
+
+} // namespace
