@@ -9,9 +9,13 @@
 #include "viewer/views/JobSummaryCtrl.h"
 #include "viewer/views/ListCellTexts.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QSet>
+#include <QTest>
+#include <QToolTip>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace {
@@ -114,6 +118,37 @@ TEST_P(CellTextFitTest, JobResultValuesFitTheirFieldsAtTheFormFont)
         const int needed = QFontMetrics(field->parentWidget()->font()).horizontalAdvance(text);
         EXPECT_LE(needed, field->contentsRect().width())
             << "control " << value.control << " \"" << text.toStdString() << "\"";
+    }
+}
+
+// A text the log brings may still be wider than its cell: resting the pointer on the cell
+// shows it whole, and a cell that shows its text whole brings no tip.
+TEST(CutCellTest, CutCellShowsItsWholeTextAsToolTip)
+{
+    const QString longError = QStringLiteral("Error(E-4711 paper jam at the envelope feeder)");
+    JobDetailCtrl list(nullptr);
+    list.SetItems({{"1", "Tray", longError, "2024/02/16 09:15:45", "1", "2"}});
+    list.resize(list.sizeHint().width(), 200);
+    list.show();
+    QApplication::setActiveWindow(&list);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+
+    struct Case
+    {
+        int column;
+        QString tip; // empty: none
+    };
+    const Case cases[] = {{2, longError}, {3, QString()}, {1, QString()}, {2, longError}};
+    for (const Case& c : cases) {
+        const QModelIndex index = list.GetModel()->index(0, c.column);
+        const QPoint at = list.viewport()->mapTo(&list, list.visualRect(index).center());
+        QTest::mouseMove(list.windowHandle(), at);
+        const bool settled = QTest::qWaitFor([&c] {
+            return c.tip.isEmpty() ? !QToolTip::isVisible()
+                                   : QToolTip::isVisible() && QToolTip::text() == c.tip;
+        });
+        EXPECT_TRUE(settled) << "column " << c.column << " tip \"" << QToolTip::text().toStdString()
+                             << "\"";
     }
 }
 

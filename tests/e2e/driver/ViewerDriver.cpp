@@ -28,7 +28,9 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <QWheelEvent>
+#include <QWindow>
 #include <cstdio>
 #include <functional>
 #include <unistd.h>
@@ -204,6 +206,7 @@ private:
         const QString command = words.takeFirst();
         QString failure;
         if (!Query(command, words, failure) && failure.isEmpty() &&
+            !ToolTipCommand(command, words, failure) && failure.isEmpty() &&
             !Action(command, words, failure) && failure.isEmpty()) {
             failure = QStringLiteral("unknown command ") + command;
         }
@@ -469,6 +472,51 @@ private:
                 QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
             }
         };
+    }
+
+    // Tool tips, as a user rests the pointer on a widget or a list cell:
+    //   "hover <path>"               the pointer moves to the widget's middle
+    //   "hovercell <view> <row> <column>"  the pointer moves to that cell's middle
+    //   "tooltip"                    answers "data <shown 0|1> <text>" of the tip shown now
+    // The tip comes from the application's own wake-up timer, so a test asks until it shows.
+    // False when `command` is none of these.
+    bool ToolTipCommand(const QString& command, const QStringList& args, QString& failure)
+    {
+        if (command == QLatin1String("tooltip")) {
+            Print(QStringLiteral("data %1 ").arg(QToolTip::isVisible()) +
+                  OneLine(QToolTip::text()));
+            return true;
+        }
+        const bool onCell = command == QLatin1String("hovercell");
+        if (command != QLatin1String("hover") && !onCell) {
+            return false;
+        }
+        QPointer<QWidget> widget = args.isEmpty() ? nullptr : Resolve(args[0]);
+        auto* view = qobject_cast<QAbstractItemView*>(widget.data());
+        if (widget == nullptr || (onCell && (view == nullptr || view->model() == nullptr))) {
+            failure = QStringLiteral("no widget");
+            return true;
+        }
+        QPoint at = widget->rect().center();
+        if (onCell) {
+            const QModelIndex index =
+                view->model()->index(args.value(1).toInt(), args.value(2).toInt());
+            view->scrollTo(index);
+            widget = view->viewport();
+            at = view->visualRect(index).center();
+        }
+        QTimer::singleShot(0, this, [widget, at] {
+            if (!widget) {
+                return;
+            }
+            // As the window system reports a move: to the window, which finds the widget.
+            QWidget* window = widget->window();
+            QApplication::setActiveWindow(window);
+            if (QWindow* handle = window->windowHandle()) {
+                QTest::mouseMove(handle, widget->mapTo(window, at));
+            }
+        });
+        return true;
     }
 
     QSocketNotifier* m_input = nullptr;
