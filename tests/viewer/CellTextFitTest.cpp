@@ -2,6 +2,7 @@
 // reads how the job ended from our own words on the job result form. In every language set
 // those texts must show whole at the default font in the widths the lists and the form give
 // them, or trays 1 to 3 all read the same cut-off word.
+#include "tests/viewer/ViewerTestSupport.h"
 #include "viewer/common/ResourceModule.h"
 #include "viewer/lists/ReportListDelegate.h"
 #include "viewer/views/CJobResultView.h"
@@ -149,6 +150,12 @@ TEST(CutCellTest, CutCellShowsItsWholeTextAsToolTip)
         });
         EXPECT_TRUE(settled) << "column " << c.column << " tip \"" << QToolTip::text().toStdString()
                              << "\"";
+    }
+    // The tip as the user sees it.
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top->inherits("QTipLabel") && top->isVisible()) {
+            SaveScreenshot(*top, QStringLiteral("ToolTip_CutCell"));
+        }
     }
 }
 
