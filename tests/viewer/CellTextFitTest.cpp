@@ -21,24 +21,13 @@
 
 namespace {
 
-const char* const kSets[] = {"", "DE", "EN", "ES", "FR", "JP", "KO", "RU", "SC", "TC", "TH"};
-
 // The widest error number a log gives (four digits).
 const std::string kErrorNo = "8888";
 
 class CellTextFitTest : public ::testing::TestWithParam<const char*>
 {
 protected:
-    void SetUp() override
-    {
-        const std::string code = GetParam();
-        if (!code.empty()) {
-            m_library = ResourceModule::LoadLanguageLibrary(
-                PYRN_LANGUAGE_LIBRARY_DIR "/kwel_pyrnLanguageResource" + code + ".so");
-            ASSERT_NE(m_library, nullptr);
-        }
-    }
-    void TearDown() override { ResourceModule::FreeLanguageLibrary(m_library); }
+    void SetUp() override { ASSERT_TRUE(m_set.Loaded()) << GetParam(); }
 
     // Every text of `rows` in `column` shows whole in that column of `list`, and no two
     // differ only where the list would cut them.
@@ -58,7 +47,7 @@ protected:
         EXPECT_EQ(texts.size(), rows) << what << ": two rows read the same";
     }
 
-    platform::LibraryHandle m_library = nullptr;
+    ScopedLanguageSet m_set{GetParam()};
 };
 
 TEST_P(CellTextFitTest, SheetTraysAndResultsShowWholeInTheirColumns)
@@ -159,9 +148,9 @@ TEST(CutCellTest, CutCellShowsItsWholeTextAsToolTip)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sets, CellTextFitTest, ::testing::ValuesIn(kSets),
+INSTANTIATE_TEST_SUITE_P(Sets, CellTextFitTest, ::testing::ValuesIn(kLanguageSets),
                          [](const ::testing::TestParamInfo<const char*>& info) {
-                             return std::string(*info.param ? info.param : "BuiltIn");
+                             return LanguageSetName(info.param);
                          });
 
 } // namespace
