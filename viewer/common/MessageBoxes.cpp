@@ -3,13 +3,26 @@
 #include "viewer/common/ResourceModule.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLayout>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStyle>
+#include <algorithm>
 #include <cstdio>
 
 namespace {
+
+// The width a box needs to show `caption` whole in a title bar. Managers draw the caption in
+// the title font, often bold, between the window's icon and its three buttons, each about a
+// title bar high.
+int CaptionWidth(const QString& caption, const QWidget& box)
+{
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    const int bar = box.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &box);
+    return QFontMetrics(font).horizontalAdvance(caption) + 5 * bar;
+}
 
 // A box as wide as its caption needs in a window manager's title bar. Qt leaves the caption
 // 50 pixels beside its text, which the bar's icon and buttons take, and the manager then cuts
@@ -34,7 +47,7 @@ protected:
 private:
     void Widen()
     {
-        const int wanted = MessageBoxCaptionWidth(windowTitle(), *this);
+        const int wanted = CaptionWidth(windowTitle(), *this);
         if (width() >= wanted) {
             return;
         }
@@ -90,16 +103,6 @@ void ShowMessage(MessageKind kind, unsigned id, const QString& code, QWidget* ow
 }
 
 } // namespace
-
-int MessageBoxCaptionWidth(const QString& caption, const QWidget& box)
-{
-    // Managers draw the caption in the title font, often bold, between the window's icon and
-    // its three buttons, each about a title bar high.
-    QFont font = QApplication::font("QMdiSubWindowTitleBar");
-    font.setBold(true);
-    const int bar = box.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &box);
-    return QFontMetrics(font).horizontalAdvance(caption) + 5 * bar;
-}
 
 QString ComposeMessageText(unsigned id, const QString& code)
 {

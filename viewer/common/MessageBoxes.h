@@ -41,9 +41,5 @@ void ShowWarningMessage(unsigned id, const QString& code, QWidget* owner);
 // without a screen (where nobody could close it).
 MessagePresenter SetMessagePresenter(MessagePresenter presenter);
 
-// The width a box needs to show `caption` whole in a title bar: the caption in the title font
-// and room for the bar's icon and buttons.
-int MessageBoxCaptionWidth(const QString& caption, const QWidget& box);
-
 // The box that the default presenter shows for `request`, not yet shown.
 std::unique_ptr<QMessageBox> CreateMessageBox(const MessageBoxRequest& request);
