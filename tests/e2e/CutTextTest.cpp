@@ -73,10 +73,13 @@ TEST_F(CutTextTest, CutValuesShowTheirWholeTextAsToolTip)
     const QString list = QStringLiteral("main/LetterListView/control315");
     ASSERT_TRUE(viewer.AskUntil(
         "rows\t" + list, [](const QStringList& answer) { return answer.value(0).toInt() > 0; }));
+    const int rows = viewer.AskOne("rows\t" + list).toInt();
     int row = 0;
-    while (viewer.AskOne("cell\t" + list + "\t" + QString::number(row) + "\t0").isEmpty()) {
+    while (row < rows &&
+           viewer.AskOne("cell\t" + list + "\t" + QString::number(row) + "\t0").isEmpty()) {
         ++row;
     }
+    ASSERT_LT(row, rows);
     viewer.Ask("cellclick\t" + list + "\t" + QString::number(row) + "\t0");
     viewer.Ask("key\t" + list + "\tReturn");
     ASSERT_TRUE(viewer.AskUntil(

@@ -474,12 +474,11 @@ private:
         };
     }
 
-    // Tool tips, as a user rests the pointer on a widget or a list cell:
-    //   "hover <path>"               the pointer moves to the widget's middle
-    //   "hovercell <view> <row> <column>"  the pointer moves to that cell's middle
-    //   "tooltip"                    answers "data <shown 0|1> <text>" of the tip shown now
+    // Tool tips, as a user rests the pointer on a widget:
+    //   "hover <path>"  the pointer moves to the widget's middle
+    //   "tooltip"       answers "data <shown 0|1> <text>" of the tip shown now
     // The tip comes from the application's own wake-up timer, so a test asks until it shows.
-    // False when `command` is none of these.
+    // False when `command` is neither.
     bool ToolTipCommand(const QString& command, const QStringList& args, QString& failure)
     {
         if (command == QLatin1String("tooltip")) {
@@ -487,25 +486,15 @@ private:
                   OneLine(QToolTip::text()));
             return true;
         }
-        const bool onCell = command == QLatin1String("hovercell");
-        if (command != QLatin1String("hover") && !onCell) {
+        if (command != QLatin1String("hover")) {
             return false;
         }
         QPointer<QWidget> widget = args.isEmpty() ? nullptr : Resolve(args[0]);
-        auto* view = qobject_cast<QAbstractItemView*>(widget.data());
-        if (widget == nullptr || (onCell && (view == nullptr || view->model() == nullptr))) {
+        if (widget == nullptr) {
             failure = QStringLiteral("no widget");
             return true;
         }
-        QPoint at = widget->rect().center();
-        if (onCell) {
-            const QModelIndex index =
-                view->model()->index(args.value(1).toInt(), args.value(2).toInt());
-            view->scrollTo(index);
-            widget = view->viewport();
-            at = view->visualRect(index).center();
-        }
-        QTimer::singleShot(0, this, [widget, at] {
+        QTimer::singleShot(0, this, [widget] {
             if (!widget) {
                 return;
             }
@@ -513,7 +502,7 @@ private:
             QWidget* window = widget->window();
             QApplication::setActiveWindow(window);
             if (QWindow* handle = window->windowHandle()) {
-                QTest::mouseMove(handle, widget->mapTo(window, at));
+                QTest::mouseMove(handle, widget->mapTo(window, widget->rect().center()));
             }
         });
         return true;
