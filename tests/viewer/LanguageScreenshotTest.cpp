@@ -30,9 +30,6 @@
 
 namespace {
 
-// The ten language libraries and the built-in set ("").
-const char* const kSets[] = {"", "DE", "EN", "ES", "FR", "JP", "KO", "RU", "SC", "TC", "TH"};
-
 // The texts of form 312 (job result) and form 313 (mail detail): the labels, then the values
 // the sample job gives them (its longest tray text among them).
 constexpr unsigned kJobResultLabels[] = {
@@ -62,14 +59,9 @@ class LanguageScreenshotTest : public ViewerFixture,
 protected:
     void SetUp() override
     {
-        const std::string code = GetParam();
-        if (!code.empty()) {
-            m_library = ResourceModule::LoadLanguageLibrary(
-                PYRN_LANGUAGE_LIBRARY_DIR "/kwel_pyrnLanguageResource" + code + ".so");
-            ASSERT_NE(m_library, nullptr);
-        }
+        ASSERT_TRUE(m_set.Loaded()) << GetParam();
         m_folder = QStringLiteral(PYRN_SCREENSHOT_DIR "/") +
-                   (code.empty() ? QStringLiteral("BuiltIn") : QString::fromStdString(code));
+                   QString::fromStdString(LanguageSetName(GetParam()));
         QDir().mkpath(m_folder);
         // The sample job, copied: the viewer writes its page index beside the archive.
         const std::string job = m_scratch.MakeFolder("job");
@@ -84,7 +76,6 @@ protected:
         if (theApp.GetMainFrame() != nullptr) {
             Stop();
         }
-        ResourceModule::FreeLanguageLibrary(m_library);
     }
 
     // Starts the viewer and opens the sample job from the File-Open dialog that it shows.
@@ -162,7 +153,7 @@ protected:
         EXPECT_LE(needed, button.width()) << button.text().toStdString();
     }
 
-    platform::LibraryHandle m_library = nullptr;
+    ScopedLanguageSet m_set{GetParam()};
     QString m_folder;
     QString m_archive;
 };
@@ -279,9 +270,9 @@ TEST_P(LanguageScreenshotTest, MailDetailFormLabelsFit)
     ExpectLabelsFit(*detail, kMailDetailLabels, std::size(kMailDetailLabels));
 }
 
-INSTANTIATE_TEST_SUITE_P(Sets, LanguageScreenshotTest, ::testing::ValuesIn(kSets),
+INSTANTIATE_TEST_SUITE_P(Sets, LanguageScreenshotTest, ::testing::ValuesIn(kLanguageSets),
                          [](const ::testing::TestParamInfo<const char*>& info) {
-                             return std::string(*info.param ? info.param : "BuiltIn");
+                             return LanguageSetName(info.param);
                          });
 
 } // namespace

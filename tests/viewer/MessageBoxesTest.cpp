@@ -5,9 +5,11 @@
 #include "tests/viewer/ViewerTestSupport.h"
 #include "viewer/common/ResourceModule.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyle>
 #include <gtest/gtest.h>
 
 namespace {
@@ -73,6 +75,43 @@ TEST(MessageBoxesTest, ShownBoxBreaksTheLineAndLabelsItsOneButton)
     EXPECT_EQ(box->buttons()[0]->text(), "OK label");
     request.kind = MessageKind::Error;
     EXPECT_EQ(CreateMessageBox(request)->icon(), QMessageBox::Critical);
+}
+
+// A window manager draws the caption, often in bold, between the window's icon and its
+// buttons; a box no wider than its text showed "TA... wer". Every box leaves the caption that
+// room, whether its text is short or long, its caption is the title or longer.
+TEST(MessageBoxesTest, BoxIsWideEnoughForItsWholeCaption)
+{
+    struct Case
+    {
+        const char* caption;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"TARV Post Log Viewer", "Error occurred. \r\n(02001)"},
+        {"TARV Post Log Viewer", "OK"},
+        {"TARV Post Log Viewer - a caption far longer than any text", "Error occurred."},
+        {"TARV Post Log Viewer", "Error while opening file, a text far wider than the caption"},
+    };
+    for (const Case& c : cases) {
+        MessageBoxRequest request;
+        request.caption = QString::fromUtf8(c.caption);
+        request.text = QString::fromUtf8(c.text);
+        request.okText = QStringLiteral("OK");
+        std::unique_ptr<QMessageBox> box = CreateMessageBox(request);
+        box->show();
+        QApplication::processEvents();
+        QFont title = QApplication::font("QMdiSubWindowTitleBar");
+        title.setBold(true);
+        const int bar = box->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, box.get());
+        // The caption, the window's icon and three buttons.
+        const int needed = QFontMetrics(title).horizontalAdvance(request.caption) + 4 * bar;
+        EXPECT_GE(box->width(), needed) << c.caption << " / " << c.text;
+        // The text still has the height it needs at that width.
+        auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        ASSERT_NE(label, nullptr);
+        EXPECT_GE(label->height(), label->heightForWidth(label->width())) << c.text;
+    }
 }
 
 } // namespace

@@ -2,11 +2,13 @@
 #pragma once
 
 #include "viewer/common/MessageBoxes.h"
+#include "viewer/common/ResourceModule.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QString>
 #include <QWidget>
+#include <string>
 #include <vector>
 
 // Records every box shown while it lives; the boxes return at once as if OK was pressed.
@@ -48,3 +50,34 @@ inline void SaveScreenshot(QWidget& widget, const QString& name)
     QApplication::processEvents();
     widget.grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
+
+// The ten language sets and the built-in one (""), and a test name for each.
+inline const char* const kLanguageSets[] = {"",   "DE", "EN", "ES", "FR", "JP",
+                                            "KO", "RU", "SC", "TC", "TH"};
+inline std::string LanguageSetName(const char* code)
+{
+    return *code != '\0' ? std::string(code) : std::string("BuiltIn");
+}
+
+// The language library of one set in use while this lives, as the program loads it at
+// start-up; the built-in set ("") loads none.
+class ScopedLanguageSet
+{
+public:
+    explicit ScopedLanguageSet(const std::string& code)
+        : m_library(code.empty() ? nullptr
+                                 : ResourceModule::LoadLanguageLibrary(
+                                       PYRN_LANGUAGE_LIBRARY_DIR "/kwel_pyrnLanguageResource" +
+                                       code + ".so")),
+          m_loaded(code.empty() || m_library != nullptr)
+    {}
+    ~ScopedLanguageSet() { ResourceModule::FreeLanguageLibrary(m_library); }
+    ScopedLanguageSet(const ScopedLanguageSet&) = delete;
+    ScopedLanguageSet& operator=(const ScopedLanguageSet&) = delete;
+
+    bool Loaded() const { return m_loaded; }
+
+private:
+    platform::LibraryHandle m_library;
+    bool m_loaded;
+};

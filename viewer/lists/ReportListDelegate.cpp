@@ -1,8 +1,11 @@
 #include "viewer/lists/ReportListDelegate.h"
 
+#include <QAbstractItemView>
 #include <QBrush>
 #include <QFontMetrics>
+#include <QHelpEvent>
 #include <QPainter>
+#include <QToolTip>
 
 namespace {
 
@@ -31,6 +34,14 @@ bool SurelyFits(const QFontMetrics& metrics, const QString& text, int width)
 
 ReportListDelegate::ReportListDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
 
+QString ReportListDelegate::ShownText(const QString& text, const QFontMetrics& metrics,
+                                      int cellWidth)
+{
+    const int width = cellWidth - 2 * kMargin;
+    return SurelyFits(metrics, text, width) ? text
+                                            : metrics.elidedText(text, Qt::ElideRight, width);
+}
+
 void ReportListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                const QModelIndex& index) const
 {
@@ -55,9 +66,22 @@ void ReportListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
         }
     }
     const QRect area = option.rect.adjusted(kMargin, 0, -kMargin, 0);
-    const QString shown = SurelyFits(option.fontMetrics, text, area.width())
-                              ? text
-                              : option.fontMetrics.elidedText(text, Qt::ElideRight, area.width());
+    const QString shown = ShownText(text, option.fontMetrics, option.rect.width());
     painter->setPen(colour);
     painter->drawText(area, Qt::AlignCenter | Qt::TextSingleLine, shown);
+}
+
+bool ReportListDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
+                                   const QStyleOptionViewItem& option, const QModelIndex& index)
+{
+    if (event == nullptr || event->type() != QEvent::ToolTip) {
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
+    }
+    const QString text = index.data(Qt::DisplayRole).toString();
+    if (!text.isEmpty() && ShownText(text, option.fontMetrics, option.rect.width()) != text) {
+        QToolTip::showText(event->globalPos(), text, view->viewport(), option.rect);
+    } else {
+        QToolTip::hideText();
+    }
+    return true;
 }

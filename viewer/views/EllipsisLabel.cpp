@@ -1,7 +1,9 @@
 #include "viewer/views/EllipsisLabel.h"
 
+#include <QHelpEvent>
 #include <QPainter>
 #include <QStyle>
+#include <QToolTip>
 
 EllipsisLabel::EllipsisLabel(QWidget* parent) : QLabel(parent)
 {
@@ -38,11 +40,29 @@ QString EllipsisLabel::ShownText(const QString& text, const QFontMetrics& metric
     return (words.isEmpty() ? text.left(low) : words) + ellipsis;
 }
 
+QString EllipsisLabel::Shown() const
+{
+    return ShownText(text(), fontMetrics(), contentsRect().width());
+}
+
+bool EllipsisLabel::event(QEvent* event)
+{
+    // Asked when the pointer rests on the label, so the answer follows its text, font and width
+    // as they are then.
+    if (event->type() == QEvent::ToolTip && toolTip().isEmpty()) {
+        if (Shown() != text()) {
+            QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), text(), this);
+        } else {
+            QToolTip::hideText();
+        }
+        return true;
+    }
+    return QLabel::event(event);
+}
+
 void EllipsisLabel::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    const QRect area = contentsRect();
-    const QString shown = ShownText(text(), fontMetrics(), area.width());
-    style()->drawItemText(&painter, area, static_cast<int>(alignment()), palette(), isEnabled(),
-                          shown, foregroundRole());
+    style()->drawItemText(&painter, contentsRect(), static_cast<int>(alignment()), palette(),
+                          isEnabled(), Shown(), foregroundRole());
 }

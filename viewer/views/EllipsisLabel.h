@@ -4,7 +4,7 @@
 
 // A one-line static text that, when it does not fit, ends with "..." after the last whole word
 // that fits (or after as many characters as fit, for text without word breaks). text() keeps
-// the full text.
+// the full text, and a text that is cut shows whole as the label's tool tip.
 class EllipsisLabel : public QLabel
 {
     Q_OBJECT
@@ -16,5 +16,9 @@ public:
     static QString ShownText(const QString& text, const QFontMetrics& metrics, int width);
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString Shown() const;
 };

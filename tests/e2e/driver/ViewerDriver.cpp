@@ -28,7 +28,9 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <QWheelEvent>
+#include <QWindow>
 #include <cstdio>
 #include <functional>
 #include <unistd.h>
@@ -204,6 +206,7 @@ private:
         const QString command = words.takeFirst();
         QString failure;
         if (!Query(command, words, failure) && failure.isEmpty() &&
+            !ToolTipCommand(command, words, failure) && failure.isEmpty() &&
             !Action(command, words, failure) && failure.isEmpty()) {
             failure = QStringLiteral("unknown command ") + command;
         }
@@ -469,6 +472,40 @@ private:
                 QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
             }
         };
+    }
+
+    // Tool tips, as a user rests the pointer on a widget:
+    //   "hover <path>"  the pointer moves to the widget's middle
+    //   "tooltip"       answers "data <shown 0|1> <text>" of the tip shown now
+    // The tip comes from the application's own wake-up timer, so a test asks until it shows.
+    // False when `command` is neither.
+    bool ToolTipCommand(const QString& command, const QStringList& args, QString& failure)
+    {
+        if (command == QLatin1String("tooltip")) {
+            Print(QStringLiteral("data %1 ").arg(QToolTip::isVisible()) +
+                  OneLine(QToolTip::text()));
+            return true;
+        }
+        if (command != QLatin1String("hover")) {
+            return false;
+        }
+        QPointer<QWidget> widget = args.isEmpty() ? nullptr : Resolve(args[0]);
+        if (widget == nullptr) {
+            failure = QStringLiteral("no widget");
+            return true;
+        }
+        QTimer::singleShot(0, this, [widget] {
+            if (!widget) {
+                return;
+            }
+            // As the window system reports a move: to the window, which finds the widget.
+            QWidget* window = widget->window();
+            QApplication::setActiveWindow(window);
+            if (QWindow* handle = window->windowHandle()) {
+                QTest::mouseMove(handle, widget->mapTo(window, widget->rect().center()));
+            }
+        });
+        return true;
     }
 
     QSocketNotifier* m_input = nullptr;
