@@ -153,7 +153,8 @@ int RunMaintenance(const std::string& productCode, MaintenanceRequest request, I
     return RunExecuteSequence(session);
 }
 
-int RemoveInstalledProduct(const ProductRecord& record, InstallerUi& ui)
+int RemoveInstalledProduct(const ProductRecord& record, InstallerUi& ui,
+                           std::vector<TargetFolder> upgradingFolders)
 {
     auto opened = OpenInstalled(record, {});
     if (const int* result = std::get_if<int>(&opened)) {
@@ -163,6 +164,7 @@ int RemoveInstalledProduct(const ProductRecord& record, InstallerUi& ui)
                     RunMode::Remove, ui);
     session.SetNested(true);
     session.SetInstalledRecord(record);
+    session.SetUpgradingFolders(std::move(upgradingFolders));
     return RunExecuteSequence(session);
 }
 

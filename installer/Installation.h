@@ -5,6 +5,7 @@
 
 #include "installer/InstallerUi.h"
 #include "installer/ProductStore.h"
+#include "installer/TargetFolder.h"
 
 #include <optional>
 #include <string>
@@ -30,7 +31,9 @@ int RunInstall(const std::string& packagePath, const std::vector<std::string>& t
 int RunMaintenance(const std::string& productCode, MaintenanceRequest request, InstallerUi& ui,
                    bool quiet, const std::string& packagePath = {});
 
-// Removes an installed product without a window of its own.
-int RemoveInstalledProduct(const ProductRecord& record, InstallerUi& ui);
+// Removes an installed product without a window of its own, for a newer product that uses
+// `upgradingFolders`: what the older one has elsewhere goes even where both share a component.
+int RemoveInstalledProduct(const ProductRecord& record, InstallerUi& ui,
+                           std::vector<TargetFolder> upgradingFolders);
 
 } // namespace installer

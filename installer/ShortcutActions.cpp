@@ -87,7 +87,9 @@ int RemoveShortcuts(Session& session)
     for (const RowView& row : Rows(session.Database(), "Shortcut")) {
         const ComponentState* component = session.Component(row.Text("Component_"));
         const TargetFolder* folder =
-            component && component->Removes() ? session.Folder(row.Text("Directory_")) : nullptr;
+            component && session.RemovesIn(*component, row.Text("Directory_"))
+                ? session.Folder(row.Text("Directory_"))
+                : nullptr;
         if (folder != nullptr) {
             RemoveTargetFile(*folder, EntryName(row));
         }
