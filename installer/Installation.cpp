@@ -4,6 +4,8 @@
 #include "installer/InstallerLog.h"
 #include "installer/Session.h"
 
+#include <algorithm>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace installer {
@@ -37,6 +39,19 @@ std::variant<InstallerPackage, int> OpenPackage(const std::string& path,
     return package.Take();
 }
 
+// True for a file that only root may change, in a folder where only root may change names:
+// a package found again without anyone naming it must be the one root left there.
+bool IsRootsAlone(const std::string& path)
+{
+    struct stat file = {};
+    struct stat folder = {};
+    const std::size_t slash = path.rfind('/');
+    return slash != std::string::npos && ::lstat(path.c_str(), &file) == 0 &&
+           S_ISREG(file.st_mode) && file.st_uid == 0 && (file.st_mode & 022) == 0 &&
+           ::stat(path.substr(0, std::max<std::size_t>(slash, 1)).c_str(), &folder) == 0 &&
+           folder.st_uid == 0 && (folder.st_mode & 022) == 0;
+}
+
 // The installed product's cached package with its transforms. When the cached package cannot
 // be read (damaged, gone), the first of `fallbacks` that is the same product takes its place;
 // the run caches it again.
@@ -56,7 +71,9 @@ std::variant<InstallerPackage, int> OpenInstalled(const ProductRecord& record,
     }
     const int failure = package != nullptr ? kResultPackageOpenFailed : std::get<int>(opened);
     LogLine("the cached package of " + record.productCode + " cannot be used");
-    fallbacks.push_back(record.source);
+    if (IsRootsAlone(record.source)) {
+        fallbacks.push_back(record.source);
+    }
     for (const std::string& path : fallbacks) {
         if (path.empty()) {
             continue;

@@ -132,18 +132,42 @@ void PrepareRootPrefix()
         return;
     }
     const std::string temp = SetupTempFolder();
+    if (!MakeFolders(prefix, 0755)) {
+        return;
+    }
     if (temp == prefix + "/tmp" && GetPathKind(temp) == PathKind::Missing &&
         MakeFolders(temp, 0755)) {
         ::chmod(temp.c_str(), 01777);
     }
+    // The home's folders are made one below the other without following links, so that a
+    // link planted in the prefix gives the user no folder elsewhere.
     const std::optional<UserAccount> user = InvokingUser();
-    const std::string home = user ? prefix + user->home : std::string();
-    if (user && GetPathKind(home) == PathKind::Missing && MakeFolders(home, 0755)) {
-        const int fd = ::open(home.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (fd >= 0) {
-            [[maybe_unused]] const int owned = ::fchown(fd, user->uid, user->gid);
-            ::close(fd);
+    int fd = user ? ::open(prefix.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
+    bool made = false;
+    std::size_t start = 1;
+    while (fd >= 0 && start < user->home.size()) {
+        const std::size_t slash = std::min(user->home.find('/', start), user->home.size());
+        const std::string name = user->home.substr(start, slash - start);
+        start = slash + 1;
+        if (name.empty() || name == ".") {
+            continue;
         }
+        if (name == "..") {
+            ::close(fd);
+            fd = -1;
+            break;
+        }
+        made = ::mkdirat(fd, name.c_str(), 0755) == 0;
+        const int next =
+            ::openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        ::close(fd);
+        fd = next;
+    }
+    if (fd >= 0) {
+        if (made) {
+            [[maybe_unused]] const int owned = ::fchown(fd, user->uid, user->gid);
+        }
+        ::close(fd);
     }
 }
 

@@ -21,6 +21,8 @@ void Damage(const QString& path, const QString& how, const QString& otherProduct
 {
     if (how == "missing") {
         ASSERT_TRUE(QFile::remove(path));
+    } else if (how == "writable by all") {
+        ASSERT_TRUE(QFile::setPermissions(path, QFile::Permissions(0x6666)));
     } else if (how == "damaged") {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadWrite));
@@ -56,6 +58,8 @@ TEST(DamagedCacheTest, SameProductsPackageStandsInForTheCachedCopy)
         {"damaged", "missing", "remove", 0},
         {"missing", "damaged", "repair", 0},
         {"missing", "another product", "code", 1619},
+        // Found again without being named, it must be the one root left there.
+        {"damaged", "writable by all", "repair", 1619},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.cache) + " / " + c.installDat + " / " + c.route);
