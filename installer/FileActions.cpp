@@ -46,12 +46,13 @@ std::string CabinetOf(const Session& session, int sequence)
 
 // Whether a RemoveFile row takes effect: on installing its component (mode 1), on removing it
 // (mode 2) or both (3).
-bool RemovalApplies(const Session& session, const RowView& row)
+bool RemovalApplies(Session& session, const RowView& row)
 {
     const ComponentState* component = session.Component(row.Text("Component_"));
     const int mode = row.Int("InstallMode").value_or(0);
     return component != nullptr &&
-           (((mode & 1) != 0 && component->install) || ((mode & 2) != 0 && component->Removes()));
+           (((mode & 1) != 0 && component->install) ||
+            ((mode & 2) != 0 && session.RemovesIn(*component, row.Text("DirProperty"))));
 }
 
 int WriteFiles(Session& session, const std::string& cabinet, const std::vector<PendingFile>& files)
@@ -140,7 +141,9 @@ int RemoveFiles(Session& session)
     for (const RowView& row : Rows(session.Database(), "File")) {
         const ComponentState* component = session.Component(row.Text("Component_"));
         const TargetFolder* folder =
-            component && component->Removes() ? session.Folder(component->directory) : nullptr;
+            component && session.RemovesIn(*component, component->directory)
+                ? session.Folder(component->directory)
+                : nullptr;
         if (folder != nullptr) {
             RemoveTargetFile(*folder, LongName(row.Text("FileName")));
         }
@@ -183,13 +186,13 @@ int RemoveFolders(Session& session)
         }
     };
     for (const auto& [key, component] : session.Components()) {
-        if (component.Removes()) {
+        if (session.RemovesIn(component, component.directory)) {
             add(component.directory);
         }
     }
     for (const RowView& row : Rows(session.Database(), "CreateFolder")) {
         const ComponentState* component = session.Component(row.Text("Component_"));
-        if (component != nullptr && component->Removes()) {
+        if (component != nullptr && session.RemovesIn(*component, row.Text("Directory_"))) {
             add(row.Text("Directory_"));
         }
     }

@@ -4,6 +4,8 @@
 #include "installer/InstallerLog.h"
 #include "installer/Session.h"
 
+#include <algorithm>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace installer {
@@ -37,14 +39,56 @@ std::variant<InstallerPackage, int> OpenPackage(const std::string& path,
     return package.Take();
 }
 
-std::variant<InstallerPackage, int> OpenInstalled(const ProductRecord& record)
+// True for a file that only root may change, in a folder where only root may change names:
+// a package found again without anyone naming it must be the one root left there.
+bool IsRootsAlone(const std::string& path)
+{
+    struct stat file = {};
+    struct stat folder = {};
+    const std::size_t slash = path.rfind('/');
+    return slash != std::string::npos && ::lstat(path.c_str(), &file) == 0 &&
+           S_ISREG(file.st_mode) && file.st_uid == 0 && (file.st_mode & 022) == 0 &&
+           ::stat(path.substr(0, std::max<std::size_t>(slash, 1)).c_str(), &folder) == 0 &&
+           folder.st_uid == 0 && (folder.st_mode & 022) == 0;
+}
+
+// The installed product's cached package with its transforms. When the cached package cannot
+// be read (damaged, gone), the first of `fallbacks` that is the same product takes its place;
+// the run caches it again.
+std::variant<InstallerPackage, int> OpenInstalled(const ProductRecord& record,
+                                                  std::vector<std::string> fallbacks)
 {
     const std::string folder = ProductStore::FolderOf(record.productCode).Path();
+    const std::string cached = folder + ProductRecord::kPackageName;
     std::vector<std::string> transforms;
     for (const std::string& name : record.transforms) {
         transforms.push_back(folder + name);
     }
-    return OpenPackage(folder + ProductRecord::kPackageName, transforms);
+    auto opened = OpenPackage(cached, transforms);
+    const InstallerPackage* package = std::get_if<InstallerPackage>(&opened);
+    if (package != nullptr && package->Property("ProductCode") == record.productCode) {
+        return opened;
+    }
+    const int failure = package != nullptr ? kResultPackageOpenFailed : std::get<int>(opened);
+    LogLine("the cached package of " + record.productCode + " cannot be used");
+    if (IsRootsAlone(record.source)) {
+        fallbacks.push_back(record.source);
+    }
+    for (const std::string& path : fallbacks) {
+        if (path.empty()) {
+            continue;
+        }
+        auto fallback = OpenPackage(path, transforms);
+        package = std::get_if<InstallerPackage>(&fallback);
+        // Cached again before the run, which may remove the file it came from (Install.dat)
+        // and reads the package's streams on demand.
+        if (package != nullptr && package->Property("ProductCode") == record.productCode &&
+            ProductStore().Recache(record.productCode, path)) {
+            LogLine("the package " + path + " is cached again in its place");
+            return OpenPackage(cached, transforms);
+        }
+    }
+    return failure;
 }
 
 std::vector<std::string> TransformPathsOf(const ProductRecord& record)
@@ -86,7 +130,7 @@ int RunInstall(const std::string& packagePath, const std::vector<std::string>& t
     InstallerPackage& package = std::get<InstallerPackage>(opened);
     const std::string productCode = package.Property("ProductCode");
     if (ProductStore().Find(productCode)) {
-        return RunMaintenance(productCode, request, ui, quiet);
+        return RunMaintenance(productCode, request, ui, quiet, package.Path());
     }
     Session session(std::move(package), transforms, RunMode::Install, ui);
     if (!IsProductCode(productCode)) {
@@ -97,7 +141,7 @@ int RunInstall(const std::string& packagePath, const std::vector<std::string>& t
 }
 
 int RunMaintenance(const std::string& productCode, MaintenanceRequest request, InstallerUi& ui,
-                   bool quiet)
+                   bool quiet, const std::string& packagePath)
 {
     const std::optional<ProductRecord> record = ProductStore().Find(productCode);
     if (!record) {
@@ -107,7 +151,7 @@ int RunMaintenance(const std::string& productCode, MaintenanceRequest request, I
     if (request == MaintenanceRequest::Ask && quiet) {
         return kResultSuccess;
     }
-    auto opened = OpenInstalled(*record);
+    auto opened = OpenInstalled(*record, {packagePath});
     if (const int* result = std::get_if<int>(&opened)) {
         return *result;
     }
@@ -126,9 +170,10 @@ int RunMaintenance(const std::string& productCode, MaintenanceRequest request, I
     return RunExecuteSequence(session);
 }
 
-int RemoveInstalledProduct(const ProductRecord& record, InstallerUi& ui)
+int RemoveInstalledProduct(const ProductRecord& record, InstallerUi& ui,
+                           std::vector<TargetFolder> upgradingFolders)
 {
-    auto opened = OpenInstalled(record);
+    auto opened = OpenInstalled(record, {});
     if (const int* result = std::get_if<int>(&opened)) {
         return *result;
     }
@@ -136,6 +181,7 @@ int RemoveInstalledProduct(const ProductRecord& record, InstallerUi& ui)
                     RunMode::Remove, ui);
     session.SetNested(true);
     session.SetInstalledRecord(record);
+    session.SetUpgradingFolders(std::move(upgradingFolders));
     return RunExecuteSequence(session);
 }
 

@@ -5,6 +5,7 @@
 
 #include "installer/InstallerUi.h"
 #include "installer/ProductStore.h"
+#include "installer/TargetFolder.h"
 
 #include <optional>
 #include <string>
@@ -24,11 +25,15 @@ enum class MaintenanceRequest
 int RunInstall(const std::string& packagePath, const std::vector<std::string>& transformPaths,
                MaintenanceRequest request, InstallerUi& ui, bool quiet);
 
-// The maintenance of the installed product `productCode`: 1605 when it is not installed.
+// The maintenance of the installed product `productCode`: 1605 when it is not installed. When
+// its cached package cannot be read, the package at `packagePath` (or the one it was installed
+// from) serves if it is the same product.
 int RunMaintenance(const std::string& productCode, MaintenanceRequest request, InstallerUi& ui,
-                   bool quiet);
+                   bool quiet, const std::string& packagePath = {});
 
-// Removes an installed product without a window of its own.
-int RemoveInstalledProduct(const ProductRecord& record, InstallerUi& ui);
+// Removes an installed product without a window of its own, for a newer product that uses
+// `upgradingFolders`: what the older one has elsewhere goes even where both share a component.
+int RemoveInstalledProduct(const ProductRecord& record, InstallerUi& ui,
+                           std::vector<TargetFolder> upgradingFolders);
 
 } // namespace installer

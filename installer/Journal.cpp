@@ -14,6 +14,7 @@ constexpr std::size_t kMaxHiveBytes = 16 * 1024 * 1024;
 template <typename Operation>
 void InFolder(const TargetFolder& folder, Operation operation)
 {
+    const FolderRights rights(folder);
     const int fd = OpenTargetFolder(folder, false, nullptr);
     if (fd >= 0) {
         operation(fd);

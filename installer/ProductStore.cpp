@@ -83,6 +83,9 @@ std::string ProductRecord::Serialize() const
     for (const std::string& transform : transforms) {
         text += "Transform=" + transform + "\n";
     }
+    if (!source.empty()) {
+        text += "Source=" + source + "\n";
+    }
     for (const InstalledComponent& component : components) {
         text += "Component=" + component.key + "\t" + component.id + "\n";
     }
@@ -118,6 +121,8 @@ std::optional<ProductRecord> ProductRecord::Parse(std::string_view text)
             record.language = std::atoi(value.c_str());
         } else if (key == "Transform" && IsSafeName(value)) {
             record.transforms.push_back(value);
+        } else if (key == "Source" && value.starts_with('/')) {
+            record.source = value;
         } else if (key == "Component") {
             const std::size_t tab = value.find('\t');
             record.components.push_back(
@@ -204,6 +209,15 @@ bool ProductStore::Save(const ProductRecord& record, const std::string& packageP
     }
     return WriteTargetFile(folder, kRecordName, record.Serialize(), 0600, journal) ==
            WriteOutcome::Written;
+}
+
+bool ProductStore::Recache(const std::string& productCode, const std::string& packagePath) const
+{
+    Journal untracked;
+    const std::optional<std::string> bytes = platform::ReadSmallFile(packagePath, kMaxPackageBytes);
+    return IsProductCode(productCode) && bytes &&
+           WriteTargetFile(FolderOf(productCode), ProductRecord::kPackageName, *bytes, 0600,
+                           untracked) == WriteOutcome::Written;
 }
 
 void ProductStore::Remove(const ProductRecord& record) const

@@ -34,6 +34,13 @@ ProductRecord RecordOf(Session& session)
     for (std::size_t i = 0; i < session.TransformPaths().size(); ++i) {
         record.transforms.push_back("transform" + std::to_string(i + 1) + ".mst");
     }
+    const std::string cached = ProductStore::FolderOf(record.productCode).Path();
+    if (session.InstalledRecord() && !session.InstalledRecord()->source.empty()) {
+        record.source = session.InstalledRecord()->source;
+    } else if (!session.Package().Path().starts_with(cached) &&
+               session.Package().Path().find('\n') == std::string::npos) {
+        record.source = session.Package().Path();
+    }
     if (session.Mode() == RunMode::Install) {
         for (const auto& [key, component] : session.Components()) {
             if (component.install) {

@@ -227,6 +227,16 @@ const TargetFolder* Session::Folder(const std::string& directory)
     return found->second ? &*found->second : nullptr;
 }
 
+bool Session::RemovesIn(const ComponentState& component, const std::string& directory)
+{
+    if (component.Removes()) {
+        return true;
+    }
+    const TargetFolder* folder = component.remove && m_upgrading ? Folder(directory) : nullptr;
+    return folder != nullptr &&
+           std::find(m_upgrading->begin(), m_upgrading->end(), *folder) == m_upgrading->end();
+}
+
 std::string Session::FolderProblem(const std::string& directory)
 {
     Folder(directory);

@@ -70,6 +70,11 @@ public:
     // A run that removes an older product inside another one shows no progress of its own.
     void SetNested(bool nested) { m_nested = nested; }
     bool IsNested() const { return m_nested; }
+    // The removal of an older product by an upgrade: the folders that the newer product uses.
+    void SetUpgradingFolders(std::vector<TargetFolder> folders)
+    {
+        m_upgrading = std::move(folders);
+    }
     // The record of this product when it is installed already.
     void SetInstalledRecord(ProductRecord record);
     const std::optional<ProductRecord>& InstalledRecord() const { return m_installed; }
@@ -95,6 +100,10 @@ public:
     bool IsSystemFolder(const TargetFolder& folder);
     const std::map<std::string, ComponentState>& Components() const { return m_components; }
     const ComponentState* Component(const std::string& key) const;
+    // Whether removing `component` takes what it put in `directory`: when no other product
+    // holds it, and in an upgrade's removal also when the newer product does not use that
+    // folder (the older product's own data folder, another user's desktop).
+    bool RemovesIn(const ComponentState& component, const std::string& directory);
     // Why a folder could not be resolved; empty when it could.
     std::string FolderProblem(const std::string& directory);
 
@@ -127,6 +136,7 @@ private:
     ProductStore m_products;
     bool m_nested = false;
     std::optional<ProductRecord> m_installed;
+    std::optional<std::vector<TargetFolder>> m_upgrading;
     std::map<std::string, std::string, std::less<>> m_properties;
     std::map<std::string, std::optional<TargetFolder>, std::less<>> m_folders;
     std::map<std::string, std::string, std::less<>> m_folderProblems;

@@ -3,6 +3,7 @@
 // of shortcuts), which goes with the product.
 #include "installer/Actions.h"
 #include "installer/DesktopEntry.h"
+#include "installer/InstallerLog.h"
 
 #include <map>
 
@@ -60,9 +61,20 @@ int CreateShortcuts(Session& session)
             }
             entry.icon = icon->second;
         }
-        if ((!row.IsNull("Icon_") && entry.icon.empty()) ||
-            WriteTargetFile(*folder, name, entry.Text(), 0755, session.GetJournal()) !=
-                WriteOutcome::Written) {
+        if (!row.IsNull("Icon_") && entry.icon.empty()) {
+            return session.Fail("cannot write the icon of the shortcut " + folder->Path() + name,
+                                kErrorCannotCreateShortcut, {name});
+        }
+        if (WriteTargetFile(*folder, name, entry.Text(), 0755, session.GetJournal()) ==
+            WriteOutcome::Written) {
+            continue;
+        }
+        // A user's folder that the user may not write (a desktop linked to a folder of
+        // root's) goes without the shortcut, as the user's own programs would.
+        if (folder->owner) {
+            LogLine("the shortcut " + folder->Path() + name +
+                    " is skipped: its user may not write there");
+        } else {
             return session.Fail("cannot write the shortcut " + folder->Path() + name,
                                 kErrorCannotCreateShortcut, {name});
         }
@@ -75,7 +87,9 @@ int RemoveShortcuts(Session& session)
     for (const RowView& row : Rows(session.Database(), "Shortcut")) {
         const ComponentState* component = session.Component(row.Text("Component_"));
         const TargetFolder* folder =
-            component && component->Removes() ? session.Folder(row.Text("Directory_")) : nullptr;
+            component && session.RemovesIn(*component, row.Text("Directory_"))
+                ? session.Folder(row.Text("Directory_"))
+                : nullptr;
         if (folder != nullptr) {
             RemoveTargetFile(*folder, EntryName(row));
         }

@@ -103,6 +103,13 @@ std::string TargetFolder::Path() const
     return path + '/';
 }
 
+FolderRights::FolderRights(const TargetFolder& folder)
+{
+    if (folder.owner) {
+        m_user.emplace(folder.owner->uid, folder.owner->gid);
+    }
+}
+
 TargetFolder TargetFolder::Child(std::string name) const
 {
     TargetFolder child = *this;
@@ -112,7 +119,10 @@ TargetFolder TargetFolder::Child(std::string name) const
 
 int OpenTargetFolder(const TargetFolder& folder, bool create, Journal* journal)
 {
-    if (folder.root.empty() || folder.root.front() != '/' ||
+    const FolderRights rights(folder);
+    // The user's own links lead where the user may go.
+    const int flags = folder.owner ? kFolderFlags & ~O_NOFOLLOW : kFolderFlags;
+    if (!rights.Held() || folder.root.empty() || folder.root.front() != '/' ||
         (create && !folder.owner && !MakeRoot(folder.root, journal))) {
         return -1;
     }
@@ -123,13 +133,13 @@ int OpenTargetFolder(const TargetFolder& folder, bool create, Journal* journal)
             break;
         }
         reached.names.push_back(name);
-        int next = ::openat(fd, name.c_str(), kFolderFlags);
+        int next = ::openat(fd, name.c_str(), flags);
         if (next < 0 && errno == ENOENT && create) {
             const bool made = ::mkdirat(fd, name.c_str(), kFolderMode) == 0;
             if (made && journal != nullptr) {
                 journal->FolderCreated(reached);
             }
-            next = ::openat(fd, name.c_str(), kFolderFlags);
+            next = ::openat(fd, name.c_str(), flags);
             // A folder made in a user's home that stayed root's would lock the user out of it.
             if (made && next >= 0 && folder.owner &&
                 ::fchown(next, folder.owner->uid, folder.owner->gid) != 0) {
@@ -149,6 +159,7 @@ int OpenTargetFolder(const TargetFolder& folder, bool create, Journal* journal)
 
 EntryKind KindOf(const TargetFolder& folder, const std::string& name)
 {
+    const FolderRights rights(folder);
     const int fd = OpenTargetFolder(folder, false, nullptr);
     struct stat info = {};
     const bool found =
@@ -165,6 +176,7 @@ EntryKind KindOf(const TargetFolder& folder, const std::string& name)
 WriteOutcome WriteTargetFile(const TargetFolder& folder, const std::string& name,
                              std::string_view bytes, mode_t mode, Journal& journal)
 {
+    const FolderRights rights(folder);
     if (!IsSafeName(name)) {
         return WriteOutcome::Failed;
     }
@@ -211,6 +223,7 @@ WriteOutcome WriteTargetFile(const TargetFolder& folder, const std::string& name
 
 bool RemoveTargetFile(const TargetFolder& folder, const std::string& name)
 {
+    const FolderRights rights(folder);
     const int fd = OpenTargetFolder(folder, false, nullptr);
     if (fd < 0) {
         return errno == ENOENT;
@@ -226,6 +239,7 @@ bool RemoveEmptyTargetFolder(const TargetFolder& folder)
         // rmdir removes no link that stands in the root's place.
         return !folder.owner && (::rmdir(folder.root.c_str()) == 0 || errno == ENOENT);
     }
+    const FolderRights rights(folder);
     std::string name;
     const int fd = OpenParent(folder, name);
     if (fd < 0) {

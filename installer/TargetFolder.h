@@ -1,8 +1,12 @@
 // A folder that the installer writes to: one of the system's root folders (reached as the
 // system has it, links allowed) and the names below it, each opened from the one above with
 // O_NOFOLLOW, so no link planted below a root and no name from a package leads elsewhere.
-// Files are written under a fresh name (O_EXCL) and renamed into place.
+// A folder in a user's home is worked on with that user's rights instead, links followed as
+// the user would follow them. Files are written under a fresh name (O_EXCL) and renamed into
+// place.
 #pragma once
+
+#include "platform/UserAccount.h"
 
 #include <optional>
 #include <string>
@@ -37,6 +41,18 @@ struct TargetFolder
     std::string Path() const;
     TargetFolder Child(std::string name) const;
     bool operator==(const TargetFolder&) const = default;
+};
+
+// The rights to work in a folder for as long as it lives: its owner's for a folder in a user's
+// home, else the program's own.
+class FolderRights
+{
+public:
+    explicit FolderRights(const TargetFolder& folder);
+    bool Held() const { return !m_user || m_user->Held(); }
+
+private:
+    std::optional<platform::ScopedUserRights> m_user;
 };
 
 enum class EntryKind

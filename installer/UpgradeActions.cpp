@@ -85,6 +85,12 @@ int FindRelatedProducts(Session& session)
 
 int RemoveExistingProducts(Session& session)
 {
+    std::vector<TargetFolder> folders;
+    for (const RowView& row : Rows(session.Database(), "Directory")) {
+        if (const TargetFolder* folder = session.Folder(row.Text("Directory"))) {
+            folders.push_back(*folder);
+        }
+    }
     for (const RowView& row : Rows(session.Database(), "Upgrade")) {
         const int attributes = row.Int("Attributes").value_or(0);
         if ((attributes & kOnlyDetect) != 0) {
@@ -96,7 +102,7 @@ int RemoveExistingProducts(Session& session)
                 continue;
             }
             LogLine("removing the related product " + code);
-            const int result = RemoveInstalledProduct(*product, session.Ui());
+            const int result = RemoveInstalledProduct(*product, session.Ui(), folders);
             if (result != kResultSuccess && (attributes & kIgnoreRemoveFailure) == 0) {
                 return session.Fail("the related product " + code + " could not be removed");
             }

@@ -5,7 +5,11 @@
 #include "platform/UserAccount.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
 #include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
 namespace {
@@ -66,6 +70,20 @@ std::optional<std::string> DesktopBelowHome(std::string_view text, const std::st
     return found;
 }
 
+// Makes `path` with its missing parents; true when it is a folder at the end.
+bool MakeFolders(const std::string& path, mode_t mode)
+{
+    for (std::size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
+        const std::string part = path.substr(0, slash);
+        if (::mkdir(part.c_str(), mode) != 0 && errno != EEXIST) {
+            return false;
+        }
+        if (slash == std::string::npos) {
+            return GetPathKind(path) == PathKind::Folder;
+        }
+    }
+}
+
 } // namespace
 
 std::string ProgramMenuFolder()
@@ -105,6 +123,52 @@ std::optional<UserDesktop> DesktopFolder()
 std::string InstallerCacheFolder()
 {
     return RootPrefix() + "/var/lib/tarv-installer";
+}
+
+void PrepareRootPrefix()
+{
+    const std::string prefix = RootPrefix();
+    if (prefix.empty()) {
+        return;
+    }
+    const std::string temp = SetupTempFolder();
+    if (!MakeFolders(prefix, 0755)) {
+        return;
+    }
+    if (temp == prefix + "/tmp" && GetPathKind(temp) == PathKind::Missing &&
+        MakeFolders(temp, 0755)) {
+        ::chmod(temp.c_str(), 01777);
+    }
+    // The home's folders are made one below the other without following links, so that a
+    // link planted in the prefix gives the user no folder elsewhere.
+    const std::optional<UserAccount> user = InvokingUser();
+    int fd = user ? ::open(prefix.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
+    bool made = false;
+    std::size_t start = 1;
+    while (fd >= 0 && start < user->home.size()) {
+        const std::size_t slash = std::min(user->home.find('/', start), user->home.size());
+        const std::string name = user->home.substr(start, slash - start);
+        start = slash + 1;
+        if (name.empty() || name == ".") {
+            continue;
+        }
+        if (name == "..") {
+            ::close(fd);
+            fd = -1;
+            break;
+        }
+        made = ::mkdirat(fd, name.c_str(), 0755) == 0;
+        const int next =
+            ::openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        ::close(fd);
+        fd = next;
+    }
+    if (fd >= 0) {
+        if (made) {
+            [[maybe_unused]] const int owned = ::fchown(fd, user->uid, user->gid);
+        }
+        ::close(fd);
+    }
 }
 
 } // namespace platform

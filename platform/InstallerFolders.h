@@ -27,5 +27,9 @@ std::string ProgramMenuFolder();
 std::optional<UserDesktop> DesktopFolder();
 // The installed products' cached packages and records: <prefix>/var/lib/tarv-installer.
 std::string InstallerCacheFolder();
+// Under a prefix, makes what a fresh one lacks for a trial run, as the other roots are made
+// there: its temporary folder (open to all, as /tmp is) and the home of the user who started
+// the program (theirs), where the desktop entry goes. Nothing for the real root.
+void PrepareRootPrefix();
 
 } // namespace platform

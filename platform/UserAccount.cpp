@@ -11,6 +11,8 @@
 #include <fstream>
 #include <pwd.h>
 #include <string_view>
+#include <sys/fsuid.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 #include <vector>
 
@@ -109,6 +111,36 @@ std::optional<UserAccount> InvokingUser()
         }
     }
     return FindUser({}, ::getuid());
+}
+
+ScopedUserRights::ScopedUserRights(uid_t uid, gid_t gid)
+{
+    if (::geteuid() != 0 || uid == 0) {
+        return;
+    }
+    const int count = ::getgroups(0, nullptr);
+    m_previousGroups.resize(static_cast<std::size_t>(std::max(count, 0)));
+    // The raw calls change this thread only; glibc's setgroups would change every thread.
+    if (count < 0 || ::getgroups(count, m_previousGroups.data()) != count ||
+        ::syscall(SYS_setgroups, 1, &gid) != 0) {
+        m_held = false;
+        return;
+    }
+    m_switched = true;
+    m_previousGid = static_cast<gid_t>(::setfsgid(gid));
+    m_previousUid = static_cast<uid_t>(::setfsuid(uid));
+    // Each call answers with the ids before it: asking again tells whether the switch held.
+    m_held =
+        static_cast<uid_t>(::setfsuid(uid)) == uid && static_cast<gid_t>(::setfsgid(gid)) == gid;
+}
+
+ScopedUserRights::~ScopedUserRights()
+{
+    if (m_switched) {
+        ::setfsuid(m_previousUid);
+        ::setfsgid(m_previousGid);
+        ::syscall(SYS_setgroups, m_previousGroups.size(), m_previousGroups.data());
+    }
 }
 
 } // namespace platform

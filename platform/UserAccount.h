@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 namespace platform {
 
@@ -20,5 +21,27 @@ struct UserAccount
 // Users are read from <prefix>/etc/passwd when the prefix holds one, else from the system's user
 // database. Nothing when that user has no entry with a usable home.
 std::optional<UserAccount> InvokingUser();
+
+// While it lives, this thread's file operations are checked as that user's (file system ids,
+// the user's group as the only group), so that following what the user may follow leads only
+// where the user may go. Only root switches; for anyone else, or for root's own uid, nothing
+// changes. Held is false when the switch failed: then nothing may be done for the user.
+class ScopedUserRights
+{
+public:
+    ScopedUserRights(uid_t uid, gid_t gid);
+    ~ScopedUserRights();
+    ScopedUserRights(const ScopedUserRights&) = delete;
+    ScopedUserRights& operator=(const ScopedUserRights&) = delete;
+
+    bool Held() const { return m_held; }
+
+private:
+    bool m_held = true;
+    bool m_switched = false;
+    uid_t m_previousUid = 0;
+    gid_t m_previousGid = 0;
+    std::vector<gid_t> m_previousGroups;
+};
 
 } // namespace platform

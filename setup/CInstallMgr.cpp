@@ -58,6 +58,19 @@ void RemoveFolderClearingReadOnly(const QString& path)
     }
 }
 
+// True when the package at `path` opens and is the product `guid`.
+bool IsPackageOf(const QString& path, const QString& guid)
+{
+    MsiDatabase database;
+    QStringList fields;
+    if (guid.isEmpty() || database.Open(path) != kErrorSuccess ||
+        database.OpenView(kProductCodeQuery) != kErrorSuccess ||
+        database.Execute() != kErrorSuccess || !database.Fetch(fields)) {
+        return false;
+    }
+    return !fields.isEmpty() && fields.last() == guid;
+}
+
 SetupLog& Log()
 {
     return *SetupLog::GetInstance();
@@ -268,6 +281,11 @@ int CInstallMgr::ExecuteMaintenance()
     if (!ReadAppDataReg(oldAppData, oldSource)) {
         Log().Printf(LogLevel::Info, "ReadAppDataReg() FALSE.");
         return -1;
+    }
+    // The installer falls back on the kept package when its own cached copy is lost: a kept
+    // package that is gone or damaged too is put back from setup's own.
+    if (!IsPackageOf(m_packagePath, m_guid)) {
+        m_resourceMgr.MoveExtracted(m_packagePath);
     }
     CopyManual(row);
     const int result = m_resourceMgr.RunMsiMaintenance(m_guid, m_dataFolder);

@@ -1,0 +1,106 @@
+// Why: the installer's cached copy of the package is what repair and removal read. When it is
+// damaged or lost, an administrator still has setup and its Install.dat: the same product's
+// package takes its place (and is cached again), or setup puts its own back when Install.dat
+// is lost too. A package of another product never stands in.
+#include "tests/installer/msiexec/InstallerTestSupport.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kOtherCode = QStringLiteral("{5B0E2F61-3C1D-4E8A-9F10-0000000000AA}");
+
+QString CachedPackage(const SetupMachine& machine)
+{
+    return machine.Prefix() + "/var/lib/tarv-installer/" + CarriedProductCode() + "/package.msi";
+}
+
+void Damage(const QString& path, const QString& how, const QString& otherProduct)
+{
+    if (how == "missing") {
+        ASSERT_TRUE(QFile::remove(path));
+    } else if (how == "writable by all") {
+        ASSERT_TRUE(QFile::setPermissions(path, QFile::Permissions(0x6666)));
+    } else if (how == "damaged") {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.write(QByteArray(4096, '\xA5')) == 4096);
+    } else {
+        ASSERT_TRUE(QFile::remove(path));
+        ASSERT_TRUE(QFile::copy(otherProduct, path));
+    }
+}
+
+QByteArray Bytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TEST(DamagedCacheTest, SameProductsPackageStandsInForTheCachedCopy)
+{
+    const struct
+    {
+        const char* cache;      // what became of the cached package
+        const char* installDat; // and of setup's Install.dat: "" kept, or as the cache
+        const char* route;      // "repair" or "remove" through setup; msiexec's removal by package
+                                // ("msiexec") or by product code ("code")
+        int result;             // of the maintenance
+    } cases[] = {
+        {"damaged", "", "repair", 0},
+        {"missing", "", "remove", 0},
+        {"another product", "", "repair", 0},
+        {"damaged", "", "msiexec", 0},
+        {"missing", "", "msiexec", 0},
+        // Both lost: setup puts its own package back; msiexec has nothing of this product.
+        {"damaged", "missing", "remove", 0},
+        {"missing", "damaged", "repair", 0},
+        {"missing", "another product", "code", 1619},
+        // Found again without being named, it must be the one root left there.
+        {"damaged", "writable by all", "repair", 1619},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.cache) + " / " + c.installDat + " / " + c.route);
+        SetupMachine machine("msiexec_damaged_cache");
+        InstallerRunner runner(machine, "damaged-cache");
+        const SetupRun installed = runner.Setup("de_DE.UTF-8");
+        ASSERT_TRUE(installed.finished);
+        ASSERT_TRUE(machine.LogMessages().contains("result:0"));
+        const QString installDat = machine.DataFolder() + "/Install.dat";
+        const QByteArray original = Bytes(installDat);
+        const QString other = EditedPackage(
+            machine, "other.msi",
+            {"UPDATE Property SET Value = '" + kOtherCode + "' WHERE Property = 'ProductCode'"});
+        Damage(CachedPackage(machine), c.cache, other);
+        if (*c.installDat != '\0') {
+            Damage(installDat, c.installDat, other);
+        }
+        ASSERT_TRUE(QFile::remove(InstallFolder(machine) + "/PYRN.ini"));
+
+        if (QString(c.route) == "msiexec" || QString(c.route) == "code") {
+            const QString what = QString(c.route) == "code" ? CarriedProductCode() : "Install.dat";
+            const ProgramRun run =
+                runner.Msiexec({"/i", what, "REMOVE=ALL", "/qn"}, machine.DataFolder());
+            ASSERT_TRUE(run.finished);
+            EXPECT_EQ(run.exitCode, c.result & 0xFF) << run.errors.toStdString();
+        } else {
+            ASSERT_TRUE(runner.Setup("de_DE.UTF-8", c.route).finished);
+            EXPECT_TRUE(machine.LogMessages().contains(
+                QString("ExecuteMaintenance result:%1").arg(c.result)))
+                << machine.LogMessages().join('\n').toStdString();
+        }
+        if (c.result != 0) {
+            EXPECT_TRUE(RegistryKeyExists(machine, kUninstallKey + CarriedProductCode()));
+        } else if (QString(c.route) == "repair") {
+            EXPECT_TRUE(QFileInfo::exists(InstallFolder(machine) + "/PYRN.ini"));
+            EXPECT_TRUE(Bytes(CachedPackage(machine)) == original) << "not cached again";
+            EXPECT_TRUE(Bytes(installDat) == original);
+        } else {
+            EXPECT_EQ(ProductLeftovers(machine), QStringList());
+        }
+    }
+}
+
+} // namespace

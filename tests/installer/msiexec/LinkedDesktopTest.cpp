@@ -1,0 +1,70 @@
+// Why: sync tools and users make ~/Desktop a link to another folder. The installer runs as
+// root, so it writes, repairs and removes the desktop entry with the user's own rights: a link
+// to the user's own folder works as it would for the user, a link to a folder the user may not
+// write costs the entry (logged), never the installation.
+#include "tests/installer/msiexec/InstallerTestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace {
+
+const QString kEntryName = QStringLiteral("/TARV Post Log Viewer.desktop");
+
+TEST(LinkedDesktopTest, EntryIsWrittenWhereTheUserMayWriteAndSkippedElsewhere)
+{
+    const struct
+    {
+        const char* name;
+        const char* target; // of alice's ~/Desktop link, below the root
+        unsigned owner;     // of the target folder and the one above it
+        bool written;       // the entry is made, repaired and removed there
+    } cases[] = {
+        {"own folder", "/home/alice/Sync/Desktop", kAlice, true},
+        {"root's folder", "/srv/shared/Desktop", 0, false},
+        {"another user's desktop", "/home/bob/Schreibtisch", kBob, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetupMachine machine("msiexec_linked_desktop");
+        InstallerRunner runner(machine, QString("linked-desktop-") + c.name);
+        const QString target = machine.Prefix() + c.target;
+        ASSERT_TRUE(QDir().mkpath(target));
+        for (const QString& folder : {QFileInfo(target).path(), target}) {
+            ASSERT_EQ(::chown(folder.toUtf8().constData(), c.owner, c.owner), 0);
+        }
+        const QString link = machine.Prefix() + "/home/alice/Desktop";
+        ASSERT_TRUE(QFile::link(target, link));
+        ASSERT_EQ(::lchown(link.toUtf8().constData(), kAlice, kAlice), 0);
+        runner.Environment().insert("SUDO_USER", "alice");
+        const QString entry = target + kEntryName;
+
+        const SetupRun installed = runner.Setup("de_DE.UTF-8");
+        ASSERT_TRUE(installed.finished);
+        EXPECT_TRUE(machine.LogMessages().contains("result:0")) << installed.errors.toStdString();
+        EXPECT_EQ(QFileInfo::exists(entry), c.written);
+        EXPECT_EQ(installed.errors.contains("is skipped"), !c.written)
+            << installed.errors.toStdString();
+        if (c.written) {
+            EXPECT_EQ(QFileInfo(entry).ownerId(), kAlice);
+            ASSERT_TRUE(QFile::remove(entry));
+        }
+
+        ASSERT_TRUE(runner.Setup("de_DE.UTF-8", "repair").finished);
+        EXPECT_TRUE(machine.LogMessages().contains("ExecuteMaintenance result:0"));
+        EXPECT_EQ(QFileInfo::exists(entry), c.written);
+
+        ASSERT_TRUE(runner.Setup("de_DE.UTF-8", "remove").finished);
+        EXPECT_EQ(machine.LogMessages().count("ExecuteMaintenance result:0"), 2);
+        EXPECT_FALSE(QFileInfo::exists(entry));
+        EXPECT_EQ(ProductLeftovers(machine), QStringList());
+        // The link and the folder it leads to are the user's and stay.
+        EXPECT_TRUE(QFileInfo(link).isSymLink());
+        EXPECT_TRUE(QFileInfo(target).isDir());
+    }
+}
+
+} // namespace
