@@ -1,7 +1,9 @@
 // make_package_seeds FOLDER PACKAGE TRANSFORM...: writes seed corpora from the built installer
 // package and its transforms into FOLDER/<target>/: the transforms whole, the package without
 // its large streams (the cabinet, the libraries), so the fuzzer's inputs stay short, their
-// summary information, and their string pools in the form the string pool target reads.
+// summary information, and their string pools in the form the string pool target reads. The
+// cabinet target gets small cabinets of the entries it asks for, as the package's build writes
+// them.
 #include "msipackage/CompoundFile.h"
 #include "msipackage/CompoundFileWriter.h"
 #include "msipackage/MsiStreamName.h"
@@ -11,7 +13,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <libgcab.h>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -82,6 +88,56 @@ bool WriteSeeds(const fs::path& folder, const fs::path& source, bool isPackage)
     return WritePool(folder / "stringpool" / (name + ".pool"), file.Value()) && ok;
 }
 
+struct Unref
+{
+    void operator()(gpointer object) const { g_object_unref(object); }
+};
+template <typename T>
+using Owned = std::unique_ptr<T, Unref>;
+
+// A cabinet of one folder holding `entries` (name, bytes), empty on failure.
+std::string Cabinet(GCabCompression compression,
+                    const std::vector<std::pair<const char*, std::string>>& entries)
+{
+    Owned<GCabCabinet> cabinet(gcab_cabinet_new());
+    Owned<GCabFolder> folder(gcab_folder_new(compression));
+    for (const auto& [name, bytes] : entries) {
+        GBytes* data = g_bytes_new(bytes.data(), bytes.size());
+        Owned<GCabFile> file(gcab_file_new_with_bytes(name, data));
+        g_bytes_unref(data);
+        if (!gcab_folder_add_file(folder.get(), file.get(), FALSE, nullptr, nullptr)) {
+            return {};
+        }
+    }
+    Owned<GOutputStream> output(g_memory_output_stream_new_resizable());
+    if (!gcab_cabinet_add_folder(cabinet.get(), folder.get(), nullptr) ||
+        !gcab_cabinet_write_simple(cabinet.get(), output.get(), nullptr, nullptr, nullptr,
+                                   nullptr) ||
+        !g_output_stream_close(output.get(), nullptr, nullptr)) {
+        return {};
+    }
+    auto* memory = G_MEMORY_OUTPUT_STREAM(output.get());
+    return std::string(static_cast<const char*>(g_memory_output_stream_get_data(memory)),
+                       g_memory_output_stream_get_data_size(memory));
+}
+
+bool WriteCabinets(const fs::path& folder)
+{
+    const std::vector<std::pair<const char*, std::string>> entries = {
+        {"PYRN", "\x7F"
+                 "ELF program"},
+        {"PYRN.ini", "[Section]"},
+        {"kwel_pyrnLanguageResourceJP.so", ""}};
+    bool ok = true;
+    for (const auto& [name, compression] : {std::pair{"plain.cab", GCAB_COMPRESSION_NONE},
+                                            std::pair{"mszip.cab", GCAB_COMPRESSION_MSZIP}}) {
+        const std::string bytes = Cabinet(compression, entries);
+        ok = !bytes.empty() && Write(folder / "cabinet" / name, bytes) && ok;
+    }
+    const std::string climbing = Cabinet(GCAB_COMPRESSION_NONE, {{"../PYRN", "x"}});
+    return !climbing.empty() && Write(folder / "cabinet" / "climbing.cab", climbing) && ok;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -92,7 +148,7 @@ int main(int argc, char** argv)
     }
     const fs::path folder = argv[1];
     std::error_code error;
-    for (const char* target : {"compound", "msitransform", "summary", "stringpool"}) {
+    for (const char* target : {"compound", "msitransform", "summary", "stringpool", "cabinet"}) {
         fs::remove_all(folder / target, error);
         fs::create_directories(folder / target, error);
     }
@@ -100,7 +156,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "make_package_seeds: cannot make %s\n", folder.c_str());
         return 1;
     }
-    bool ok = true;
+    bool ok = WriteCabinets(folder);
     for (int i = 2; i < argc; ++i) {
         ok = WriteSeeds(folder, argv[i], i == 2) && ok;
     }
