@@ -36,7 +36,7 @@ std::optional<MsiColumn> MsiColumn::FromTypeText(std::string name, std::string_v
     const std::string_view digits = type.substr(1);
     const auto [end, error] =
         std::from_chars(digits.data(), digits.data() + digits.size(), column.width);
-    if (error != std::errc() || end != digits.data() + digits.size() ||
+    if (error != std::errc() || end != digits.data() + digits.size() || column.width < 0 ||
         (column.kind == ColumnKind::Integer && column.width != 2 && column.width != 4)) {
         return std::nullopt;
     }
