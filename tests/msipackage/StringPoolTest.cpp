@@ -1,6 +1,5 @@
 #include "msipackage/StringPool.h"
 
-
 #include <gtest/gtest.h>
 #include <string>
 
