@@ -15,7 +15,8 @@ namespace fs = std::filesystem;
 using testing_archives::ReadFile;
 
 // A scratch folder holding "file" (the source's bytes), "other" (a file the copy may
-// replace), "folder", "link-to-file", "link-to-other", "dangling" and "fifo".
+// replace), "folder", "link-to-file", "link-to-other", "dangling", "fifo" and "hard-link" (to
+// "file").
 struct CopyScene
 {
     CopyScene()
@@ -27,6 +28,7 @@ struct CopyScene
         fs::create_symlink(m_scratch / "other", m_scratch / "link-to-other");
         fs::create_symlink(m_scratch / "missing", m_scratch / "dangling");
         ::mkfifo((m_scratch / "fifo").c_str(), 0600);
+        fs::create_hard_link(m_scratch / "file", m_scratch / "hard-link");
     }
 
     // What `name` holds afterwards: its bytes, "<folder>", "<link>", "<fifo>" or "<none>".
@@ -73,6 +75,7 @@ TEST(FileCopyTest, CopiesOnlyRegularFilesAndNeverWritesThroughALink)
         {"file", "file/new", false, "<none>"},   // a file on the way
         {"file", "file", false, "source bytes"}, // onto itself: refused, its bytes stay
         {"file", "link-to-file", false, "<link>"},
+        {"file", "hard-link", false, "source bytes"}, // the source by another name
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.from) + " -> " + c.to);
