@@ -207,6 +207,15 @@ Status CompoundFile::CollectRootStreams()
         pending.push_back(entry.right);
     }
     std::sort(m_rootStreams.begin(), m_rootStreams.end());
+    // Two streams of one name: which of them a reader takes would be the file's choice.
+    std::vector<std::u16string_view> names;
+    for (const std::size_t index : m_rootStreams) {
+        names.push_back(m_entries[index].name);
+    }
+    std::sort(names.begin(), names.end());
+    if (std::adjacent_find(names.begin(), names.end()) != names.end()) {
+        return Damaged("two streams of one name");
+    }
     return Success();
 }
 

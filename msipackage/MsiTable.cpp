@@ -36,7 +36,7 @@ std::optional<MsiColumn> MsiColumn::FromTypeText(std::string name, std::string_v
     const std::string_view digits = type.substr(1);
     const auto [end, error] =
         std::from_chars(digits.data(), digits.data() + digits.size(), column.width);
-    if (error != std::errc() || end != digits.data() + digits.size() ||
+    if (error != std::errc() || end != digits.data() + digits.size() || column.width < 0 ||
         (column.kind == ColumnKind::Integer && column.width != 2 && column.width != 4)) {
         return std::nullopt;
     }
@@ -65,9 +65,13 @@ std::string MsiTable::IndexKey(const std::vector<MsiValue>& keys, std::size_t co
     std::string text;
     for (std::size_t i = 0; i < count && i < keys.size(); ++i) {
         const MsiValue& value = keys[i];
+        // Each value with its length, so no text can look like two keys or their border.
+        const std::string part =
+            value.kind == MsiValue::Kind::Integer ? std::to_string(value.integer) : value.text;
         text += static_cast<char>('0' + static_cast<int>(value.kind));
-        text += value.kind == MsiValue::Kind::Integer ? std::to_string(value.integer) : value.text;
-        text += '\x1F';
+        text += std::to_string(part.size());
+        text += ':';
+        text += part;
     }
     return text;
 }

@@ -11,7 +11,8 @@ namespace platform {
 
 bool CopyRegularFile(const std::string& from, const std::string& to, bool writeThrough)
 {
-    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so that a named pipe fails the check below instead of waiting for a writer.
+    const int in = ::open(from.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     struct stat info = {};
     if (in < 0) {
         return false;
@@ -20,9 +21,19 @@ bool CopyRegularFile(const std::string& from, const std::string& to, bool writeT
         ::close(in);
         return false;
     }
-    const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC,
+    // The same for a named pipe at `to`, which fails at once without a reader.
+    const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
                            info.st_mode & 0777);
     if (out < 0) {
+        ::close(in);
+        return false;
+    }
+    // Emptied only once it is known to be a file and not the source itself.
+    struct stat target = {};
+    if (::fstat(out, &target) != 0 || !S_ISREG(target.st_mode) ||
+        (target.st_dev == info.st_dev && target.st_ino == info.st_ino) ||
+        ::ftruncate(out, 0) != 0) {
+        ::close(out);
         ::close(in);
         return false;
     }

@@ -7,6 +7,7 @@
 #include "formats/pagestream/CDornComFile.h"
 #include "formats/pagestream/DornPageImageInfo.h"
 #include "formats/pagestream/PageOffsetFile.h"
+#include "msipackage/CompoundFile.h"
 #include "tests/HostileCorpus.h"
 #include "tests/ScratchFolder.h"
 #include "tests/TestArchives.h"
@@ -27,7 +28,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kPassword = "secret";
-const std::vector<std::string> kReaders = {"joblog", "zip", "stream", "adr"};
+const std::vector<std::string> kReaders = {"joblog", "zip", "stream", "adr", "compound"};
 
 std::string Joined(const std::vector<std::string>& names)
 {
@@ -238,6 +239,29 @@ TEST_P(HostileAdrTest, ReadGivesItsResult)
 }
 
 INSTANTIATE_TEST_SUITE_P(Corpus, HostileAdrTest, ::testing::ValuesIn(LoadHostileInputs("adr")),
+                         [](const auto& info) { return HostileTestName(info.param); });
+
+class HostileCompoundFileTest : public ::testing::TestWithParam<HostileInput>
+{};
+
+TEST_P(HostileCompoundFileTest, ParseGivesItsResult)
+{
+    const HostileInput& input = GetParam();
+    auto file = msitransform::CompoundFile::Parse(testing_archives::ReadFile(input.Path()));
+    ASSERT_EQ(file.Ok() ? "ok" : "fail", input.Get("parse"));
+    if (file) {
+        const auto names = file.Value().StreamNames();
+        EXPECT_EQ(names.size(), static_cast<std::size_t>(input.GetInt("streams")));
+        for (const std::u16string& name : names) {
+            EXPECT_TRUE(file.Value().ReadStream(name)) << input.name;
+        }
+    } else {
+        EXPECT_FALSE(file.Error().empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpus, HostileCompoundFileTest,
+                         ::testing::ValuesIn(LoadHostileInputs("compound")),
                          [](const auto& info) { return HostileTestName(info.param); });
 
 // Inputs too large to keep as files, and folder shapes, are made on the spot.

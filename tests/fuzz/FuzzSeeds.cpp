@@ -171,8 +171,8 @@ int main(int argc, char** argv)
     }
     const fs::path folder = argv[1];
     std::error_code error;
-    fs::remove_all(folder, error);
     for (const char* target : {"joblog", "zip", "stream", "adr"}) {
+        fs::remove_all(folder / target, error);
         fs::create_directories(folder / target, error);
     }
     if (error) {
