@@ -3,6 +3,7 @@
 // dialogs open is what the user sees in them.
 #include "tests/e2e/ViewerSession.h"
 
+#include <QDir>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -49,6 +50,14 @@ protected:
         return viewer.AskUntil("find\tmain", [](const QStringList& answer) {
             return answer.value(0).contains("enabled=1");
         });
+    }
+
+    // Saves a window as the user sees it now.
+    static void Screenshot(ViewerSession& viewer, const QString& window, const QString& name)
+    {
+        const QString folder = QStringLiteral(PYRN_SCREENSHOT_DIR "/e2e");
+        QDir().mkpath(folder);
+        viewer.Ask("grab\t" + window + "\t" + folder + "/" + name + ".png");
     }
 
     ScratchFolder m_scratch{"Keyboard"};
@@ -145,11 +154,33 @@ TEST_F(KeyboardTest, F10AndAltTakeTheKeyboardToTheMenuBarAndEscapeGivesItBack)
     viewer.Ask("press\tRight");
     viewer.Ask("press\tDown");
     EXPECT_TRUE(Holds(viewer, "focus", "QMenu\t\tJob Execution Result"));
+    Screenshot(viewer, "main", "MenuBarByKeyboard");
+    Screenshot(viewer, "@QMenu", "MenuByKeyboard");
     viewer.Ask("press\tDown");
     viewer.Ask("press\tDown");
     EXPECT_TRUE(Holds(viewer, "focus", "QMenu\t\tMail Making Result Detail"));
     viewer.Ask("press\tReturn");
     EXPECT_TRUE(TitleIs(viewer, kMailDetailTitle));
+}
+
+TEST_F(KeyboardTest, F10OpensTheFirstMenuByKeyboardInOtherLanguages)
+{
+    for (const char* language : {"DE", "ES", "TH", ""}) {
+        SCOPED_TRACE(language);
+        ViewerSession viewer(m_scratch, language, QStringLiteral("viewer%1").arg(language));
+        ASSERT_TRUE(viewer.Start({Job("SampleJob.zip")}));
+        viewer.Ask("press\tF10");
+        EXPECT_TRUE(viewer.AskUntil("focus", [](const QStringList& answer) {
+            return answer.value(0).startsWith("QMenuBar\tcontrol59398\t");
+        }));
+        viewer.Ask("press\tDown");
+        EXPECT_TRUE(viewer.AskUntil("focus", [](const QStringList& answer) {
+            return answer.value(0).startsWith("QMenu\t");
+        }));
+        const QString name = QString::fromLatin1(*language != 0 ? language : "JP");
+        Screenshot(viewer, "main", "MenuBarByKeyboard_" + name);
+        Screenshot(viewer, "@QMenu", "MenuByKeyboard_" + name);
+    }
 }
 
 TEST_F(KeyboardTest, FileDialogsStartWhereTheUserLastOpenedAndSavedAcrossRuns)
