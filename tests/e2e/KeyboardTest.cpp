@@ -1,37 +1,22 @@
 // Why: a user who works by keyboard must get everywhere a mouse user gets. Keys go to whatever
 // has the focus, as the window system sends them, never to a widget the test picks; where the
 // dialogs open is what the user sees in them.
-#include "tests/e2e/ViewerSession.h"
+#include "tests/e2e/SampleJobFixture.h"
 
-#include <QDir>
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-const QString kJobResultTitle = QStringLiteral("Job Execution Result - TARV Post Log Viewer");
-const QString kMailListTitle = QStringLiteral("Mail Making Result List - TARV Post Log Viewer");
-const QString kMailDetailTitle = QStringLiteral("Mail Making Result Detail - TARV Post Log Viewer");
 const QString kSheets = QStringLiteral("main/DetailLetterView/control315");
 const QString kJobName = QStringLiteral("main/form312/control1015");
 
-class KeyboardTest : public ::testing::Test
+class KeyboardTest : public SampleJobFixture
 {
 protected:
-    KeyboardTest()
-    {
-        m_job = m_scratch.MakeFolder("job");
-        for (const char* name : {"SampleJob.zip", "SampleJobProtected.zip", "SampleJob.prn"}) {
-            fs::copy_file(fs::path(PYRN_SAMPLE_DIR) / name, fs::path(m_job) / name);
-        }
-        std::ifstream password(fs::path(PYRN_SAMPLE_DIR) / "password.txt");
-        std::getline(password, m_password);
-    }
-
-    QString Job(const char* name) const { return QString::fromStdString(m_job + "/" + name); }
+    KeyboardTest() : SampleJobFixture("Keyboard") {}
 
     static bool Holds(ViewerSession& viewer, const QString& query, const QString& expected)
     {
@@ -51,18 +36,6 @@ protected:
             return answer.value(0).contains("enabled=1");
         });
     }
-
-    // Saves a window as the user sees it now.
-    static void Screenshot(ViewerSession& viewer, const QString& window, const QString& name)
-    {
-        const QString folder = QStringLiteral(PYRN_SCREENSHOT_DIR "/e2e");
-        QDir().mkpath(folder);
-        viewer.Ask("grab\t" + window + "\t" + folder + "/" + name + ".png");
-    }
-
-    ScratchFolder m_scratch{"Keyboard"};
-    std::string m_job;
-    std::string m_password;
 };
 
 TEST_F(KeyboardTest, ViewKeysWorkRightAfterAnOpenFromTheMailDetailAndAfterAClick)
@@ -154,8 +127,8 @@ TEST_F(KeyboardTest, F10AndAltTakeTheKeyboardToTheMenuBarAndEscapeGivesItBack)
     viewer.Ask("press\tRight");
     viewer.Ask("press\tDown");
     EXPECT_TRUE(Holds(viewer, "focus", "QMenu\t\tJob Execution Result"));
-    Screenshot(viewer, "main", "MenuBarByKeyboard");
-    Screenshot(viewer, "@QMenu", "MenuByKeyboard");
+    Screenshot(viewer, "MenuBarByKeyboard");
+    Screenshot(viewer, "MenuByKeyboard", "@QMenu");
     viewer.Ask("press\tDown");
     viewer.Ask("press\tDown");
     EXPECT_TRUE(Holds(viewer, "focus", "QMenu\t\tMail Making Result Detail"));
@@ -178,8 +151,8 @@ TEST_F(KeyboardTest, F10OpensTheFirstMenuByKeyboardInOtherLanguages)
             return answer.value(0).startsWith("QMenu\t");
         }));
         const QString name = QString::fromLatin1(*language != 0 ? language : "JP");
-        Screenshot(viewer, "main", "MenuBarByKeyboard_" + name);
-        Screenshot(viewer, "@QMenu", "MenuByKeyboard_" + name);
+        Screenshot(viewer, "MenuBarByKeyboard_" + name);
+        Screenshot(viewer, "MenuByKeyboard_" + name, "@QMenu");
     }
 }
 
