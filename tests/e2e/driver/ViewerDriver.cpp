@@ -39,7 +39,6 @@
 #include <cstdio>
 #include <functional>
 #include <unistd.h>
-#include <utility>
 
 namespace {
 
@@ -162,23 +161,16 @@ QWindow* KeyboardWindow()
     return next != nullptr && next->isVisible() ? next->windowHandle() : nullptr;
 }
 
-// Keys as the window system reports them: a combination ("Ctrl+Down", "F10", "Return"), or a
-// modifier pressed and released alone ("Alt"), whose press lacks its own flag and whose
-// release carries it.
+// Keys as the window system reports them: a combination ("Ctrl+Down", "F10", "Return"), or Alt
+// pressed and released alone ("Alt"), whose press lacks its own flag and whose release
+// carries it.
 void PressKeys(QWindow* window, const QString& keys)
 {
-    static constexpr std::pair<const char*, std::pair<Qt::Key, Qt::KeyboardModifier>> kAlone[] = {
-        {"Alt", {Qt::Key_Alt, Qt::AltModifier}},
-        {"Ctrl", {Qt::Key_Control, Qt::ControlModifier}},
-        {"Shift", {Qt::Key_Shift, Qt::ShiftModifier}},
-    };
-    for (const auto& [name, key] : kAlone) {
-        if (keys == QLatin1String(name)) {
-            qt_handleKeyEvent(window, QEvent::KeyPress, key.first, Qt::NoModifier);
-            qt_handleKeyEvent(window, QEvent::KeyRelease, key.first, key.second);
-            QCoreApplication::processEvents();
-            return;
-        }
+    if (keys == QLatin1String("Alt")) {
+        qt_handleKeyEvent(window, QEvent::KeyPress, Qt::Key_Alt, Qt::NoModifier);
+        qt_handleKeyEvent(window, QEvent::KeyRelease, Qt::Key_Alt, Qt::AltModifier);
+        QCoreApplication::processEvents();
+        return;
     }
     const QKeyCombination combination = QKeySequence::fromString(keys)[0];
     QTest::keyClick(window, combination.key(), combination.keyboardModifiers());
