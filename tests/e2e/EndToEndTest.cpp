@@ -2,9 +2,8 @@
 // windows, keys and clicks, the files it leaves behind. One user's way through the sample job,
 // an archive named on the command line, the CSV bytes, the protected archive, a second start
 // and the exit.
-#include "tests/e2e/ViewerSession.h"
+#include "tests/e2e/SampleJobFixture.h"
 
-#include <QDir>
 #include <QFile>
 #include <QRect>
 #include <QSet>
@@ -19,10 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// English texts of the strings the checks read (the EN language library).
-const QString kJobResultTitle = QStringLiteral("Job Execution Result - TARV Post Log Viewer");
-const QString kMailListTitle = QStringLiteral("Mail Making Result List - TARV Post Log Viewer");
-const QString kMailDetailTitle = QStringLiteral("Mail Making Result Detail - TARV Post Log Viewer");
 const QString kList = QStringLiteral("main/LetterListView/control315");
 const QString kSheets = QStringLiteral("main/DetailLetterView/control315");
 const QString kPane = QStringLiteral("main/control318");
@@ -40,30 +35,10 @@ struct PlacedFiles
     }
 };
 
-class EndToEndTest : public ::testing::Test
+class EndToEndTest : public SampleJobFixture
 {
 protected:
-    // The sample job copied into a folder of its own: the viewer writes its page index beside
-    // the archive.
-    EndToEndTest()
-    {
-        m_job = m_scratch.MakeFolder("job");
-        for (const char* name : {"SampleJob.zip", "SampleJobProtected.zip", "SampleJob.prn"}) {
-            fs::copy_file(fs::path(PYRN_SAMPLE_DIR) / name, fs::path(m_job) / name);
-        }
-        std::ifstream password(fs::path(PYRN_SAMPLE_DIR) / "password.txt");
-        std::getline(password, m_password);
-    }
-
-    QString Job(const char* name) const { return QString::fromStdString(m_job + "/" + name); }
-
-    // Saves the main window as the user sees it now.
-    void Screenshot(ViewerSession& viewer, const QString& name)
-    {
-        const QString folder = QStringLiteral(PYRN_SCREENSHOT_DIR "/e2e");
-        QDir().mkpath(folder);
-        viewer.Ask("grab\tmain\t" + folder + "/" + name + ".png");
-    }
+    EndToEndTest() : SampleJobFixture("EndToEnd") {}
 
     static bool RowsAre(const QStringList& answer, int rows)
     {
@@ -87,10 +62,6 @@ protected:
         bytes << file.rdbuf();
         return bytes.str();
     }
-
-    ScratchFolder m_scratch{"EndToEnd"};
-    std::string m_job;
-    std::string m_password;
 };
 
 TEST_F(EndToEndTest, SampleJobThroughEveryViewToThePageWindowAndOut)

@@ -14,15 +14,19 @@
 #include "viewer/views/JobDetailView.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QProxyStyle>
 #include <QScreen>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QStyle>
+#include <QStyleFactory>
 #include <algorithm>
 
 namespace {
@@ -34,6 +38,22 @@ QString ControlName(unsigned id)
     return QStringLiteral("control%1").arg(id);
 }
 
+// The application's style with the menu bar's keyboard navigation by Alt switched on.
+class MenuBarAltNavigation : public QProxyStyle
+{
+public:
+    explicit MenuBarAltNavigation(const QString& style) : QProxyStyle(QStyleFactory::create(style))
+    {}
+
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returned) const override
+    {
+        return hint == SH_MenuBar_AltKeyNavigation
+                   ? 1
+                   : QProxyStyle::styleHint(hint, option, widget, returned);
+    }
+};
+
 } // namespace
 
 CMainFrame::CMainFrame()
@@ -43,6 +63,8 @@ CMainFrame::CMainFrame()
     AddAccelerator(QKeySequence(Qt::CTRL | Qt::Key_S), kCmdSaveCsv);
     AddAccelerator(QKeySequence(Qt::CTRL | Qt::Key_Down), kCmdPrevView);
     AddAccelerator(QKeySequence(Qt::CTRL | Qt::Key_Up), kCmdNextView);
+    // F10 takes the keyboard to the menu bar, as the platform's frames do.
+    AddWindowShortcut(*this, QKeySequence(Qt::Key_F10), [this] { EnterMenuBar(); });
 }
 
 CMainFrame::~CMainFrame() = default;
@@ -60,6 +82,10 @@ int CMainFrame::OnCreate()
     m_wndMenuBar = new QMenuBar(this);
     m_wndMenuBar->setObjectName(ControlName(0xE806));
     setMenuBar(m_wndMenuBar);
+    // Alt pressed and released alone takes the keyboard to the menu bar, whatever the style.
+    auto* altNavigation = new MenuBarAltNavigation(QApplication::style()->name());
+    altNavigation->setParent(this);
+    m_wndMenuBar->setStyle(altNavigation);
     BuildMenu();
 
     m_wndStatusBar = new QStatusBar(this);
@@ -87,6 +113,19 @@ int CMainFrame::OnCreate()
 
     InitBasicCommands();
     return 0;
+}
+
+void CMainFrame::EnterMenuBar()
+{
+    // Qt enters (or leaves) the menu bar's keyboard mode only on a lone Alt, which it sees as
+    // the key's override and then its release at the frame: F10 hands it one.
+    if (m_wndMenuBar == nullptr) {
+        return;
+    }
+    QKeyEvent press(QEvent::ShortcutOverride, Qt::Key_Alt, Qt::NoModifier);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Alt, Qt::AltModifier);
+    QCoreApplication::sendEvent(this, &press);
+    QCoreApplication::sendEvent(this, &release);
 }
 
 void CMainFrame::BuildMenu()

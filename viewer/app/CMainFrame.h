@@ -62,6 +62,8 @@ public:
     void OnPrevView();
     void SetupViewsAfterOpen();
     void InitBasicCommands();
+    // Puts the keyboard in the menu bar (its first menu highlighted), or takes it back out.
+    void EnterMenuBar();
     // Shows or hides the thumbnail pane, which keeps the width the user gave it.
     void ShowFlowBar(bool show);
 

@@ -306,19 +306,43 @@ QString CPYRNApp::GetAppTitle() const
     return ResourceModule::String(128).section(QLatin1Char('\n'), 0, 0);
 }
 
-int CPYRNApp::GetProfileInt(const QString& section, const QString& entry, int defaultValue) const
+bool CPYRNApp::GetProfilePath(QString& path)
 {
     std::string config;
     if (!platform::GetSpecialFolder(platform::SpecialFolder::UserConfig, config)) {
-        return defaultValue;
+        return false;
     }
     // The place that QSettings gives the organisation and application in its native format.
-    const QString path = QString::fromStdString(config) + QLatin1Char('/') +
-                         ResourceModule::String(187) + QLatin1Char('/') +
-                         ResourceModule::String(57344) + QStringLiteral(".conf");
-    const QSettings profile(path, QSettings::NativeFormat);
-    const QString value = profile.value(section + QLatin1Char('/') + entry).toString();
+    path = QString::fromStdString(config) + QLatin1Char('/') + ResourceModule::String(187) +
+           QLatin1Char('/') + ResourceModule::String(57344) + QStringLiteral(".conf");
+    return true;
+}
+
+int CPYRNApp::GetProfileInt(const QString& section, const QString& entry, int defaultValue) const
+{
+    const QString value = GetProfileString(section, entry, QString());
     return value.isEmpty() ? defaultValue : platform::ParseProfileInt(value.toStdString());
+}
+
+QString CPYRNApp::GetProfileString(const QString& section, const QString& entry,
+                                   const QString& defaultValue) const
+{
+    QString path;
+    if (!GetProfilePath(path)) {
+        return defaultValue;
+    }
+    const QSettings profile(path, QSettings::NativeFormat);
+    return profile.value(section + QLatin1Char('/') + entry, defaultValue).toString();
+}
+
+void CPYRNApp::WriteProfileString(const QString& section, const QString& entry,
+                                  const QString& value)
+{
+    QString path;
+    if (GetProfilePath(path)) {
+        QSettings(path, QSettings::NativeFormat)
+            .setValue(section + QLatin1Char('/') + entry, value);
+    }
 }
 
 void CPYRNApp::OnMainFrameClosed()

@@ -76,6 +76,11 @@ public:
     // 57344), read as the settings files are; `defaultValue` when absent or when the user has
     // no configuration folder.
     int GetProfileInt(const QString& section, const QString& entry, int defaultValue) const;
+    // A text of the same profile, or `defaultValue`; and its writing (nothing is written when the
+    // user has no configuration folder).
+    QString GetProfileString(const QString& section, const QString& entry,
+                             const QString& defaultValue) const;
+    void WriteProfileString(const QString& section, const QString& entry, const QString& value);
 
     // The main frame closed: the program ends (never because another window closed).
     void OnMainFrameClosed();
@@ -93,6 +98,8 @@ public:
     std::unique_ptr<CZipFile> m_pZipFile;
 
 private:
+    // The profile's file; false when the user has no configuration folder.
+    static bool GetProfilePath(QString& path);
     bool LoadLanguageLibrary();
     bool CheckArchiver();
     bool CreateFrameAndViews(const QStringList& arguments);

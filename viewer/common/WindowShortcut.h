@@ -1,5 +1,5 @@
-// A key combination that runs a command while its window is active, whichever child has the
-// focus: what a window's accelerator table does.
+// A key combination that runs a command while its window has the keyboard, whichever child has
+// the focus: what a window's accelerator table does.
 #pragma once
 
 #include <QKeySequence>
@@ -8,6 +8,7 @@
 class QAction;
 class QWidget;
 
-// The action, owned by `window`.
+// The action, owned by `window`. The window translates the keys before any of its children
+// sees them, whatever the toolkit believes about which window is active.
 QAction* AddWindowShortcut(QWidget& window, const QKeySequence& keys,
                            std::function<void()> command);

@@ -60,8 +60,11 @@ void PasswordDialog::OnBnClickedOk()
     m_strInput = m_editPassword->text();
     if (CZipFile::TestArchivePassword(m_strArchivePath.toStdString(), m_strInput.toStdString()) !=
         0) {
-        // A refused password keeps the dialog open with the text as typed.
+        // A refused password keeps the dialog open with the text as typed, all of it selected
+        // in the focused field, so the next try is typed over it.
         ShowErrorMessage(185, QStringLiteral("03004"), this);
+        m_editPassword->setFocus(Qt::OtherFocusReason);
+        m_editPassword->selectAll();
         return;
     }
     m_strPassword = m_strInput;

@@ -16,8 +16,10 @@
 #include "viewer/document/OpenLogPipeline.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QTimer>
 #include <malloc.h>
 
@@ -25,6 +27,10 @@ namespace {
 
 constexpr unsigned kOpenErrorMessage = 186;
 constexpr unsigned kWriteErrorMessage = 195;
+// Where the file dialogs last were, in the application's profile.
+const QString kFolderSection = QStringLiteral("Folders");
+const QString kOpenFolder = QStringLiteral("Open");
+const QString kSaveFolder = QStringLiteral("Save");
 
 // While a log is read and built, large blocks too (the row index, the growing lookup tables)
 // come from the heap: then the reader can ready the heap for the records at once, on huge
@@ -64,6 +70,19 @@ std::unique_ptr<QFileDialog> MakeFileDialog(unsigned titleId, unsigned extension
     dialog->setDefaultSuffix(ResourceModule::String(extensionId));
     dialog->setNameFilters(FileDialogNameFilters(ResourceModule::String(filterId)));
     return dialog;
+}
+
+// The folder a file dialog starts in: the one of the file last chosen in it, kept across runs;
+// the user's home the first time, or when that folder is gone.
+QString StartFolder(const QString& entry)
+{
+    const QString folder = theApp.GetProfileString(kFolderSection, entry, QString());
+    return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QDir::homePath();
+}
+
+void RememberFolder(const QString& entry, const QString& chosen)
+{
+    theApp.WriteProfileString(kFolderSection, entry, QFileInfo(chosen).absolutePath());
 }
 
 } // namespace
@@ -159,7 +178,9 @@ void CPYRNDoc::OnFileOpen()
 {
     const auto dialog = MakeFileDialog(131, 189, 190);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setDirectory(StartFolder(kOpenFolder));
     if (const std::optional<QString> path = GetFileDialogRunner()(*dialog)) {
+        RememberFolder(kOpenFolder, *path);
         OnOpenDocument(*path);
     }
 }
@@ -171,8 +192,10 @@ void CPYRNDoc::OnFileSaveCsv()
     }
     const auto dialog = MakeFileDialog(134, 191, 188);
     dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setDirectory(StartFolder(kSaveFolder));
     dialog->selectFile(GetCsvBaseName() + QLatin1Char('.') + dialog->defaultSuffix());
     if (const std::optional<QString> path = GetFileDialogRunner()(*dialog)) {
+        RememberFolder(kSaveFolder, *path);
         if (!OnSaveDocument(*path)) {
             ShowErrorMessage(kWriteErrorMessage, QStringLiteral("04001"), MainWindow());
         }

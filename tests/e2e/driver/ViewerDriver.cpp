@@ -8,6 +8,9 @@
 // "ok" when queued and run from the event loop right after, since they may open a modal
 // window that only a later command closes.
 //
+// Keys a user presses go to the window that has the keyboard ("press", "typefocused"), never to
+// a named widget: what has the focus there takes them, as it would the user's.
+//
 // A widget is named by a path of steps separated by "/": an object name, "@Class" (the first
 // visible descendant of that class), "modal" (the active modal window) or "main" (the main
 // window). The first step searches every top-level window, visible ones first.
@@ -23,6 +26,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QScrollBar>
 #include <QSocketNotifier>
 #include <QTableView>
@@ -139,6 +144,48 @@ QString OneLine(QString text)
         .replace(QLatin1Char('\n'), QLatin1String("\\n"));
 }
 
+// The window that has the keyboard: the focused window while it is shown. When that one went
+// away, the keyboard goes where a window manager gives it: the modal window on top, else the
+// main window. The program may not have heard of that (a window blocked by a modal one ignores
+// its activation), so nothing here tells it: the keys simply arrive there.
+QWindow* KeyboardWindow()
+{
+    QWindow* focused = QGuiApplication::focusWindow();
+    if (focused != nullptr && focused->isVisible()) {
+        return focused;
+    }
+    QWidget* next = QApplication::activeModalWidget();
+    if (next == nullptr || !next->isVisible()) {
+        next = MainWindow();
+    }
+    return next != nullptr && next->isVisible() ? next->windowHandle() : nullptr;
+}
+
+// Keys as the window system reports them: a combination ("Ctrl+Down", "F10", "Return"), or Alt
+// pressed and released alone ("Alt"), whose press lacks its own flag and whose release
+// carries it.
+void PressKeys(QWindow* window, const QString& keys)
+{
+    if (keys == QLatin1String("Alt")) {
+        qt_handleKeyEvent(window, QEvent::KeyPress, Qt::Key_Alt, Qt::NoModifier);
+        qt_handleKeyEvent(window, QEvent::KeyRelease, Qt::Key_Alt, Qt::AltModifier);
+        QCoreApplication::processEvents();
+        return;
+    }
+    const QKeyCombination combination = QKeySequence::fromString(keys)[0];
+    QTest::keyClick(window, combination.key(), combination.keyboardModifiers());
+}
+
+// Text typed key by key, each key with the character it gives.
+void TypeKeys(QWindow* window, const QString& text)
+{
+    for (const QChar character : text) {
+        const QString typed(character);
+        const auto key = static_cast<Qt::Key>(typed.toUpper().at(0).unicode());
+        QTest::sendKeyEvent(QTest::Click, window, key, typed, Qt::NoModifier);
+    }
+}
+
 // The middle of `column`'s header section, in the header's coordinates.
 QPoint SectionCentre(QHeaderView* header, int column)
 {
@@ -216,6 +263,36 @@ private:
     // Answers at once; false when `command` is no query.
     bool Query(const QString& command, const QStringList& args, QString& failure)
     {
+        if (command == QLatin1String("focus")) {
+            // What takes the keys: an open menu and its highlighted item, or the focused
+            // widget (for a menu bar, with its highlighted menu).
+            QWidget* focus = QApplication::activePopupWidget();
+            if (focus == nullptr) {
+                focus = QApplication::focusWidget();
+            }
+            QString highlighted;
+            if (const auto* menu = qobject_cast<QMenu*>(focus)) {
+                highlighted = menu->activeAction() ? menu->activeAction()->text() : QString();
+            } else if (const auto* bar = qobject_cast<QMenuBar*>(focus)) {
+                highlighted = bar->activeAction() ? bar->activeAction()->text() : QString();
+            }
+            if (focus == nullptr) {
+                failure = QStringLiteral("no focus");
+            } else {
+                Print(QStringLiteral("data ") + Describe(focus) + QLatin1Char('\t') + highlighted);
+            }
+            return true;
+        }
+        if (command == QLatin1String("folder")) {
+            // The folder the file dialog shows.
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (dialog == nullptr) {
+                failure = QStringLiteral("no file dialog");
+            } else {
+                Print(QStringLiteral("data ") + dialog->directory().absolutePath());
+            }
+            return true;
+        }
         if (command == QLatin1String("windows")) {
             for (QWidget* top : QApplication::topLevelWidgets()) {
                 if (top->isVisible()) {
@@ -329,6 +406,22 @@ private:
                     name->setText(path);
                 }
                 static_cast<QDialog*>(dialog)->accept(); // as the Open or Save button does
+            };
+        } else if (command == QLatin1String("press") || command == QLatin1String("typefocused")) {
+            const QString keys = args.join(QLatin1Char(' '));
+            const bool typing = command == QLatin1String("typefocused");
+            work = [this, keys, typing] {
+                QWindow* window = KeyboardWindow();
+                if (window == nullptr) {
+                    std::fprintf(stderr, "driver: no window has the keyboard\n");
+                } else if (typing) {
+                    // Typed whole before the next command is read: each key lets events run.
+                    m_input->setEnabled(false);
+                    TypeKeys(window, keys);
+                    m_input->setEnabled(true);
+                } else {
+                    PressKeys(window, keys);
+                }
             };
         } else {
             work = WidgetAction(command, args, failure);
