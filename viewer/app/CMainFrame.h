@@ -66,6 +66,8 @@ public:
     void EnterMenuBar();
     // Shows or hides the thumbnail pane, which keeps the width the user gave it.
     void ShowFlowBar(bool show);
+    // The thumbnail pane's width: its first width, or the one the user last dragged it to.
+    int PaneWidth() const { return m_nPaneWidth; }
 
     // --- The thumbnail pane and its run (CMainFrameThumbnails.cpp) ---
     // Deletes every thumbnail, with those still on their way, and scrolls the pane to its start.
@@ -93,12 +95,17 @@ protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void BuildMenu();
     void AddAccelerator(const QKeySequence& keys, unsigned id);
     CPYRNDoc* GetActiveDocument() const;
+    // Gives the pane its kept width back after the window squeezed it.
+    void RestorePaneWidth();
 
     QStackedWidget* m_pViews = nullptr;
     std::vector<unsigned> m_basicCommands;
+    int m_nPaneWidth = 0;
+    int m_nPaneWidthAtPress = 0;
 };
