@@ -12,6 +12,12 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+// Failures name the rectangle, not its bytes.
+void PrintTo(const QRect& rect, std::ostream* out)
+{
+    *out << rect.x() << "," << rect.y() << " " << rect.width() << "x" << rect.height();
+}
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -126,16 +132,18 @@ struct Placement
     QRect inner;
     QRect outer;
     bool maximized = false;
+    bool exposed = false;
 
     static Placement From(const QStringList& answer)
     {
         const QStringList fields = answer.value(0).split(' ');
         Placement placement;
-        if (fields.size() >= 9) {
+        if (fields.size() >= 10) {
             const auto at = [&fields](int i) { return fields[i].toInt(); };
             placement.inner = QRect(at(0), at(1), at(2), at(3));
             placement.outer = QRect(at(4), at(5), at(6), at(7));
             placement.maximized = fields[8] == "maximized=1";
+            placement.exposed = fields[9] == "exposed=1";
         }
         return placement;
     }
@@ -249,11 +257,15 @@ TEST_F(WindowPlacementTest, MainWindowComesBackWhereItWasWhenThePageWindowCloses
         ASSERT_FALSE(viewer.WaitForEvent("shown PrintImageFrame").isEmpty());
         viewer.Ask("key\t" + kPageWindow + "\tCtrl+W");
         ASSERT_FALSE(viewer.WaitForEvent("shown CMainFrame").isEmpty());
-        ASSERT_TRUE(viewer.AskUntil("window\tmain", [&before](const QStringList& answer) {
-            const Placement placement = Placement::From(answer);
-            return placement.Framed() && placement.inner == before.inner &&
-                   placement.maximized == before.maximized;
+        ASSERT_FALSE(viewer.WaitForEvent("hidden PrintImageFrame").isEmpty());
+        // The manager places a window before it maps it: once the main window is exposed again,
+        // its place is the manager's last word.
+        ASSERT_TRUE(viewer.AskUntil("window\tmain", [](const QStringList& answer) {
+            return Placement::From(answer).exposed;
         }));
+        const Placement after = Now();
+        EXPECT_EQ(after.inner, before.inner);
+        EXPECT_EQ(after.maximized, before.maximized);
         Screenshot(QStringLiteral("placement-after-page-window-%1")
                        .arg(QString::fromLatin1(step.name).replace(' ', '-')));
     }

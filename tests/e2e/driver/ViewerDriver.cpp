@@ -603,13 +603,13 @@ private:
     }
 
     // --- Top-level windows as the window manager keeps them ---
-    // "window PATH" answers "data X Y W H FX FY FW FH maximized=M minimized=N active=A" for
-    // the window holding PATH: its client area, then its outer frame, on the screen. The
-    // actions ask for what a user does on the window's frame: "resize PATH W H", "move PATH X
-    // Y" (the outer frame's corner), "maximize PATH", "restore PATH".
+    // "window PATH" answers "data X Y W H FX FY FW FH maximized=M exposed=E" for the window
+    // holding PATH: its client area, then its outer frame, on the screen; exposed once the
+    // window system shows it. The actions ask for what a user does on the window's frame:
+    // "resize PATH W H", "maximize PATH", "restore PATH".
     bool WindowCommand(const QString& command, const QStringList& args, QString& failure)
     {
-        static const QStringList kCommands = {"window", "resize", "move", "maximize", "restore"};
+        static const QStringList kCommands = {"window", "resize", "maximize", "restore"};
         if (!kCommands.contains(command)) {
             return false;
         }
@@ -622,8 +622,8 @@ private:
         if (command == QLatin1String("window")) {
             const QRect inner = window->geometry();
             const QRect outer = window->frameGeometry();
-            Print(QStringLiteral("data %1 %2 %3 %4 %5 %6 %7 %8 maximized=%9 minimized=%10 "
-                                 "active=%11")
+            const QWindow* handle = window->windowHandle();
+            Print(QStringLiteral("data %1 %2 %3 %4 %5 %6 %7 %8 maximized=%9 exposed=%10")
                       .arg(inner.x())
                       .arg(inner.y())
                       .arg(inner.width())
@@ -633,23 +633,15 @@ private:
                       .arg(outer.width())
                       .arg(outer.height())
                       .arg(window->isMaximized())
-                      .arg(window->isMinimized())
-                      .arg(window->isActiveWindow()));
+                      .arg(handle != nullptr && handle->isExposed()));
             return true;
         }
-        const int first = args.value(1).toInt();
-        const int second = args.value(2).toInt();
         std::function<void()> work;
         if (command == QLatin1String("resize")) {
-            work = [window, first, second] {
+            const QSize size(args.value(1).toInt(), args.value(2).toInt());
+            work = [window, size] {
                 if (window) {
-                    window->resize(first, second);
-                }
-            };
-        } else if (command == QLatin1String("move")) {
-            work = [window, first, second] {
-                if (window) {
-                    window->move(first, second);
+                    window->resize(size);
                 }
             };
         } else if (command == QLatin1String("maximize")) {
