@@ -66,8 +66,6 @@ public:
     void EnterMenuBar();
     // Shows or hides the thumbnail pane, which keeps the width the user gave it.
     void ShowFlowBar(bool show);
-    // The thumbnail pane's width: its first width, or the one the user last dragged it to.
-    int PaneWidth() const { return m_nPaneWidth; }
 
     // --- The thumbnail pane and its run (CMainFrameThumbnails.cpp) ---
     // Deletes every thumbnail, with those still on their way, and scrolls the pane to its start.
@@ -106,6 +104,7 @@ private:
 
     QStackedWidget* m_pViews = nullptr;
     std::vector<unsigned> m_basicCommands;
+    // The pane's width: its first one, or the one the user last dragged it to.
     int m_nPaneWidth = 0;
     int m_nPaneWidthAtPress = 0;
 };
