@@ -188,6 +188,10 @@ protected:
         ASSERT_TRUE(viewer.AskUntil("rows\t" + kList, [](const QStringList& answer) {
             return answer.value(0).toInt() > 0;
         }));
+        viewer.Ask("key\tmain\tCtrl+Up");
+        ASSERT_TRUE(viewer.AskUntil("find\t" + kList, [](const QStringList& answer) {
+            return answer.value(0).contains("visible=1");
+        }));
         viewer.Ask("celldblclick\t" + kList + "\t0\t0");
         ASSERT_TRUE(viewer.AskUntil("rows\t" + kSheets, [](const QStringList& answer) {
             return answer.value(0).toInt() > 0;
@@ -255,17 +259,26 @@ TEST_F(WindowPlacementTest, MainWindowComesBackWhereItWasWhenThePageWindowCloses
         viewer.Ask(step.open);
         ASSERT_FALSE(viewer.WaitForEvent("hidden CMainFrame").isEmpty());
         ASSERT_FALSE(viewer.WaitForEvent("shown PrintImageFrame").isEmpty());
+        // Closed once the user sees it: by then the manager has let go of the main window.
+        ASSERT_TRUE(viewer.AskUntil("window\t" + kPageWindow, [](const QStringList& answer) {
+            return Placement::From(answer).exposed;
+        }));
         viewer.Ask("key\t" + kPageWindow + "\tCtrl+W");
         ASSERT_FALSE(viewer.WaitForEvent("shown CMainFrame").isEmpty());
         ASSERT_FALSE(viewer.WaitForEvent("hidden PrintImageFrame").isEmpty());
         // The manager places a window before it maps it: once the main window is exposed again,
-        // its place is the manager's last word.
+        // a place it shows is the manager's, no longer the one Qt knew from before.
         ASSERT_TRUE(viewer.AskUntil("window\tmain", [](const QStringList& answer) {
             return Placement::From(answer).exposed;
         }));
-        const Placement after = Now();
-        EXPECT_EQ(after.inner, before.inner);
-        EXPECT_EQ(after.maximized, before.maximized);
+        EXPECT_TRUE(viewer.AskUntil("window\tmain",
+                                    [&before](const QStringList& answer) {
+                                        const Placement placement = Placement::From(answer);
+                                        return placement.inner == before.inner &&
+                                               placement.maximized == before.maximized;
+                                    }))
+            << "before: " << testing::PrintToString(before.inner)
+            << " now: " << testing::PrintToString(Now().inner);
         Screenshot(QStringLiteral("placement-after-page-window-%1")
                        .arg(QString::fromLatin1(step.name).replace(' ', '-')));
     }
