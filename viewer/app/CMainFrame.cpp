@@ -106,7 +106,8 @@ int CMainFrame::OnCreate()
     m_wndFlowBar->setTitleBarWidget(noCaption);
     m_wndFlowBar->setAllowedAreas(Qt::RightDockWidgetArea);
     addDockWidget(Qt::RightDockWidgetArea, m_wndFlowBar);
-    resizeDocks({m_wndFlowBar}, {CFlowBar::kPaneWidth}, Qt::Horizontal);
+    m_nPaneWidth = CFlowBar::kPaneWidth;
+    resizeDocks({m_wndFlowBar}, {m_nPaneWidth}, Qt::Horizontal);
     m_wndFlowBar->hide();
     // A double-clicked thumbnail ends here.
     CThumbComponentWnd::SetMainWindow(this);
@@ -340,6 +341,25 @@ QSize CMainFrame::sizeHint() const
 void CMainFrame::ShowFlowBar(bool show)
 {
     m_wndFlowBar->setVisible(show);
+    if (show) {
+        RestorePaneWidth();
+    }
+}
+
+void CMainFrame::RestorePaneWidth()
+{
+    // A window too narrow for the pane squeezes it; once there is room again the pane takes its
+    // own width back and the views get the rest, whatever sizes the window went through.
+    if (m_wndFlowBar != nullptr && m_wndFlowBar->isVisible() && !m_wndFlowBar->isFloating() &&
+        m_wndFlowBar->width() != m_nPaneWidth) {
+        resizeDocks({m_wndFlowBar}, {m_nPaneWidth}, Qt::Horizontal);
+    }
+}
+
+void CMainFrame::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    RestorePaneWidth();
 }
 
 bool CMainFrame::event(QEvent* event)
@@ -356,6 +376,19 @@ bool CMainFrame::event(QEvent* event)
     case ThumbDoubleClickEvent::kType:
         OnThumbnailDoubleClicked(static_cast<ThumbDoubleClickEvent*>(event)->PageText());
         return true;
+    case QEvent::MouseButtonPress:
+        m_nPaneWidthAtPress = m_wndFlowBar != nullptr ? m_wndFlowBar->width() : 0;
+        return QMainWindow::event(event);
+    case QEvent::MouseButtonRelease: {
+        // Only a drag of the separator beside the pane changes its width between a press and
+        // the release on the frame itself; that width is the user's.
+        const bool handled = QMainWindow::event(event);
+        if (m_wndFlowBar != nullptr && m_wndFlowBar->isVisible() &&
+            m_wndFlowBar->width() != m_nPaneWidthAtPress) {
+            m_nPaneWidth = m_wndFlowBar->width();
+        }
+        return handled;
+    }
     default:
         return QMainWindow::event(event);
     }

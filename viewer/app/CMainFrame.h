@@ -93,12 +93,18 @@ protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void BuildMenu();
     void AddAccelerator(const QKeySequence& keys, unsigned id);
     CPYRNDoc* GetActiveDocument() const;
+    // Gives the pane its kept width back after the window squeezed it.
+    void RestorePaneWidth();
 
     QStackedWidget* m_pViews = nullptr;
     std::vector<unsigned> m_basicCommands;
+    // The pane's width: its first one, or the one the user last dragged it to.
+    int m_nPaneWidth = 0;
+    int m_nPaneWidthAtPress = 0;
 };

@@ -26,6 +26,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QWheelEvent>
+#include <QWindow>
 #include <algorithm>
 
 using namespace PrintImageGeometry;
@@ -305,9 +306,33 @@ void PrintImageFrame::OnDestroy()
     }
     if (CMainFrame* main = theApp.GetMainFrame()) {
         main->InitBasicCommands();
-        main->showNormal();
-        main->raise();
+        ShowMainWindowAgain(*main);
     }
+}
+
+void PrintImageFrame::KeepMainWindowPlacement(const QWidget& main)
+{
+    m_bMainPlacementKept = true;
+    m_mainNormalGeometry =
+        main.isMaximized() || main.isFullScreen() ? main.normalGeometry() : main.geometry();
+    m_mainState = main.windowState() & ~(Qt::WindowActive | Qt::WindowMinimized);
+}
+
+void PrintImageFrame::ShowMainWindowAgain(QWidget& main) const
+{
+    if (m_bMainPlacementKept) {
+        // A window that never asked for a place is placed anew by the window manager each time
+        // it is mapped; asking for the old one keeps it where the user left it. The normal
+        // size goes first, so that a maximised window restores to it later.
+        main.setGeometry(m_mainNormalGeometry);
+        if (QWindow* handle = main.windowHandle()) {
+            // The widget skips a place it already has; the window still records the request.
+            handle->setGeometry(m_mainNormalGeometry);
+        }
+        main.setWindowState(m_mainState);
+    }
+    main.show();
+    main.raise();
 }
 
 void ShowPrintImageWindow(std::uint32_t page)

@@ -56,6 +56,9 @@ public:
     void OnRotateLeft();
     // Runs a command of the menu or the accelerators.
     void OnCommand(unsigned id);
+    // Notes where the main window is, and how, before it is hidden for this window; it comes
+    // back there when this window closes.
+    void KeepMainWindowPlacement(const QWidget& main);
     // The label text of a zoom: "100%", but "50  %" below 100 (the sign in three places).
     static QString ZoomLabelText(int zoom);
 
@@ -83,7 +86,13 @@ private:
     // The outer size to keep: the normal size of a minimised window.
     QSize StoredSize() const;
 
+    // Shows the main window again at its place, size and state, in front.
+    void ShowMainWindowAgain(QWidget& main) const;
+
     QPointer<CPYRNDoc> m_pDocument;
+    bool m_bMainPlacementKept = false;
+    QRect m_mainNormalGeometry;
+    Qt::WindowStates m_mainState;
     PrintImageView* m_pView = nullptr;
     bool m_bIdlePending = false;
     bool m_bDestroyed = false;

@@ -38,6 +38,7 @@ PrintImageFrame* CreatePrintImageWindow(CPYRNDoc& document, const PrintImageFram
         return nullptr;
     }
     if (CMainFrame* main = theApp.GetMainFrame()) {
+        frame->KeepMainWindowPlacement(*main);
         main->hide();
     }
     if (PrintImageView* view = frame->GetView()) {

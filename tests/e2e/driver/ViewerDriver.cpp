@@ -254,7 +254,8 @@ private:
         QString failure;
         if (!Query(command, words, failure) && failure.isEmpty() &&
             !ToolTipCommand(command, words, failure) && failure.isEmpty() &&
-            !Action(command, words, failure) && failure.isEmpty()) {
+            !Action(command, words, failure) && failure.isEmpty() &&
+            !WindowCommand(command, words, failure) && failure.isEmpty()) {
             failure = QStringLiteral("unknown command ") + command;
         }
         Print(failure.isEmpty() ? QStringLiteral("ok") : QStringLiteral("error ") + failure);
@@ -598,6 +599,65 @@ private:
                 QTest::mouseMove(handle, widget->mapTo(window, widget->rect().center()));
             }
         });
+        return true;
+    }
+
+    // --- Top-level windows as the window manager keeps them ---
+    // "window PATH" answers "data X Y W H FX FY FW FH maximized=M exposed=E" for the window
+    // holding PATH: its client area, then its outer frame, on the screen; exposed once the
+    // window system shows it. The actions ask for what a user does on the window's frame:
+    // "resize PATH W H", "maximize PATH", "restore PATH".
+    bool WindowCommand(const QString& command, const QStringList& args, QString& failure)
+    {
+        static const QStringList kCommands = {"window", "resize", "maximize", "restore"};
+        if (!kCommands.contains(command)) {
+            return false;
+        }
+        QPointer<QWidget> window = args.isEmpty() ? nullptr : Resolve(args[0]);
+        if (window == nullptr) {
+            failure = QStringLiteral("no widget");
+            return true;
+        }
+        window = window->window();
+        if (command == QLatin1String("window")) {
+            const QRect inner = window->geometry();
+            const QRect outer = window->frameGeometry();
+            const QWindow* handle = window->windowHandle();
+            Print(QStringLiteral("data %1 %2 %3 %4 %5 %6 %7 %8 maximized=%9 exposed=%10")
+                      .arg(inner.x())
+                      .arg(inner.y())
+                      .arg(inner.width())
+                      .arg(inner.height())
+                      .arg(outer.x())
+                      .arg(outer.y())
+                      .arg(outer.width())
+                      .arg(outer.height())
+                      .arg(window->isMaximized())
+                      .arg(handle != nullptr && handle->isExposed()));
+            return true;
+        }
+        std::function<void()> work;
+        if (command == QLatin1String("resize")) {
+            const QSize size(args.value(1).toInt(), args.value(2).toInt());
+            work = [window, size] {
+                if (window) {
+                    window->resize(size);
+                }
+            };
+        } else if (command == QLatin1String("maximize")) {
+            work = [window] {
+                if (window) {
+                    window->showMaximized();
+                }
+            };
+        } else {
+            work = [window] {
+                if (window) {
+                    window->showNormal();
+                }
+            };
+        }
+        QTimer::singleShot(0, this, work);
         return true;
     }
 
