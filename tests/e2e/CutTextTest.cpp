@@ -1,6 +1,6 @@
 // Why: a long job name or archive name is cut with an ellipsis on the job result form and in
-// the mail detail's header, and the user had no way to read it whole. Resting the pointer on a
-// cut value shows the whole text as a tool tip; a value that shows whole brings none.
+// the mail detail's header, and no view shows it whole. Resting the pointer on a cut value
+// shows the whole text as a tool tip; a value that shows whole brings none.
 #include "tests/e2e/ViewerSession.h"
 #include "tools/SampleFolder.h"
 

@@ -2,6 +2,7 @@
 // display, and only there do its faults show: a window that never asked for a place is placed
 // anew each time it is mapped, and a docked pane squeezed by a small window keeps that width.
 // These runs give the real viewer an X server and a window manager of their own.
+#include "tests/VirtualDisplay.h"
 #include "tests/e2e/ViewerSession.h"
 
 #include <QDir>
@@ -50,40 +51,25 @@ bool WaitForLine(QProcess& process, const std::function<bool(const QByteArray&)>
     return false;
 }
 
-void Stop(QProcess& process)
-{
-    if (process.state() != QProcess::NotRunning) {
-        process.terminate();
-        if (!process.waitForFinished(kTimeoutMs)) {
-            process.kill();
-            process.waitForFinished(kTimeoutMs);
-        }
-    }
-}
-
 // An X server on a free display (local connections only) with a window manager on it.
 class XDisplay
 {
 public:
     explicit XDisplay(const ScratchFolder& scratch)
     {
-        const QString xvfb = QStandardPaths::findExecutable("Xvfb");
         const QString openbox = QStandardPaths::findExecutable("openbox");
-        if (xvfb.isEmpty() || openbox.isEmpty()) {
+        if (QStandardPaths::findExecutable("Xvfb").isEmpty() || openbox.isEmpty()) {
             m_missing = "Xvfb or openbox is not installed";
             return;
         }
-        // The server writes the display it took to descriptor 1, its standard output.
-        m_server.start(xvfb, {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0",
-                              QStringLiteral("%1x%2x24").arg(kScreen.width()).arg(kScreen.height()),
-                              "-dpi", "96"});
-        QByteArray number;
-        if (!WaitForLine(
-                m_server, [](const QByteArray& line) { return !line.isEmpty(); }, &number)) {
-            m_failure = "no X server";
+        m_server = std::make_unique<VirtualDisplay>(QStringList{
+            "-screen", "0", QStringLiteral("%1x%2x24").arg(kScreen.width()).arg(kScreen.height()),
+            "-dpi", "96"});
+        m_display = m_server->Name();
+        if (m_display.isEmpty()) {
+            m_failure = m_server->Failure();
             return;
         }
-        m_display = ":" + QString::fromLatin1(number);
 
         // A home of its own, so that no user's settings change the manager's behaviour; it
         // runs the start-up command once it manages the screen.
@@ -99,11 +85,7 @@ public:
             m_failure = "no window manager";
         }
     }
-    ~XDisplay()
-    {
-        Stop(m_manager);
-        Stop(m_server);
-    }
+    ~XDisplay() { VirtualDisplay::Stop(m_manager); }
     XDisplay(const XDisplay&) = delete;
     XDisplay& operator=(const XDisplay&) = delete;
 
@@ -122,7 +104,7 @@ public:
     }
 
 private:
-    QProcess m_server;
+    std::unique_ptr<VirtualDisplay> m_server;
     QProcess m_manager;
     QString m_display;
     QString m_missing;

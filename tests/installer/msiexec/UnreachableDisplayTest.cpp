@@ -1,11 +1,11 @@
 // Why: a display that is set but answers nobody made Qt abort setup and msiexec (a core file,
 // no end line in setup's log, msiexec's lock file left). Both must find out first and refuse
 // as they do without a display, and a display that does answer must still be used.
+#include "tests/VirtualDisplay.h"
 #include "tests/installer/msiexec/InstallerTestSupport.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 #include <gtest/gtest.h>
 
 namespace {
@@ -68,30 +68,21 @@ TEST(UnreachableDisplayTest, SetupAndMsiexecRefuseInOneLineWithoutStartingQt)
 // A display that answers is used: setup shows its language dialog on a real X server.
 TEST(UnreachableDisplayTest, DisplayThatAnswersIsUsed)
 {
-    QProcess server;
-    // -displayfd: the server picks a free display and writes its number once it accepts.
-    server.start("Xvfb", {"-displayfd", "1", "-nolisten", "tcp"});
-    if (!server.waitForStarted(10000)) {
-        GTEST_SKIP() << "Xvfb cannot be started";
+    const VirtualDisplay display;
+    if (display.Name().isEmpty()) {
+        GTEST_SKIP() << display.Failure().toStdString();
     }
-    QByteArray number;
-    while (!number.endsWith('\n') && server.waitForReadyRead(30000)) {
-        number += server.readAllStandardOutput();
-    }
-    ASSERT_TRUE(number.endsWith('\n'));
     SetupMachine machine("display_live");
     InstallerRunner runner(machine, "display-live");
     runner.Environment().remove("QT_QPA_PLATFORM");
     runner.Environment().remove("WAYLAND_DISPLAY");
-    runner.Environment().insert("DISPLAY", ":" + QString::fromLatin1(number.trimmed()));
+    runner.Environment().insert("DISPLAY", display.Name());
     runner.Environment().insert("SETUP_DRIVER_DIALOG", "cancel");
     // Qt's X11 platform keeps a D-Bus buffer to the end, which the leak checker would report;
     // libxkbcommon's strndup of an unterminated keymap name trips the strict string checks.
     runner.Environment().insert("LSAN_OPTIONS", "detect_leaks=0");
     runner.Environment().insert("ASAN_OPTIONS", "abort_on_error=1:strict_string_checks=0");
     const SetupRun run = runner.Setup("en_US.UTF-8");
-    server.terminate();
-    server.waitForFinished();
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
     EXPECT_EQ(run.output.value(0).section(' ', 0, 0), "dialog")
