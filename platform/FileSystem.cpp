@@ -8,6 +8,7 @@
 #include <new>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #include <vector>
 
@@ -73,6 +74,31 @@ bool FindTarget(const std::string& path, Target& target)
     target.exists = true;
     return ::stat(target.path.c_str(), &target.info) == 0 && S_ISREG(target.info.st_mode) &&
            !IsReadOnly(target.path) && ::access(target.path.c_str(), W_OK) == 0;
+}
+
+// Extended attributes other than security labels (an access list, say) belong to the file: a new
+// one beside it would not carry them. A label the folder gives a new file as well.
+bool CarriesAttributes(const std::string& path)
+{
+    const ssize_t size = ::listxattr(path.c_str(), nullptr, 0);
+    if (size <= 0) {
+        return size < 0 && errno != ENOTSUP;
+    }
+    std::string names(static_cast<std::size_t>(size), '\0');
+    const ssize_t got = ::listxattr(path.c_str(), names.data(), names.size());
+    if (got < 0) {
+        return true; // changed meanwhile: keep the file whatever it now carries
+    }
+    names.resize(static_cast<std::size_t>(got));
+    // The names follow each other, each ended by a zero.
+    for (std::size_t at = 0; at < names.size();) {
+        if (names.compare(at, 9, "security.") != 0) {
+            return true;
+        }
+        const std::size_t end = names.find('\0', at);
+        at = end == std::string::npos ? names.size() : end + 1;
+    }
+    return false;
 }
 
 // Makes a new file in the target's folder (a short name of its own: the target's name plus a
@@ -226,9 +252,9 @@ bool RewriteFile(const std::string& path, const std::function<bool(std::FILE*)>&
         return false;
     }
     // A new file swapped in whole survives a crash; only one that would not be the same file
-    // (another name leads to it, or it cannot be made the old one's owner, group and mode, or
-    // the folder takes no new file) is written in place.
-    if (!target.exists || target.info.st_nlink == 1) {
+    // (another name leads to it, it carries attributes, it cannot be made the old one's owner,
+    // group and mode, or the folder takes no new file) is written in place.
+    if (!target.exists || (target.info.st_nlink == 1 && !CarriesAttributes(target.path))) {
         const int fd = CreateBeside(target, target.exists, temporary);
         if (fd >= 0) {
             return RenameIntoPlace(target, fd, temporary, write);

@@ -41,10 +41,11 @@ std::optional<std::string> ReadSmallFile(const std::string& path, std::size_t li
 bool ReplaceFile(const std::string& path, const std::function<bool(std::FILE*)>& write);
 bool ReplaceFile(const std::string& path, std::string_view bytes);
 // The same for a file the user chose, which stays the file it was (owner, group, mode, other
-// names). A new file, or one with a single name whose folder takes a new file that can be given
-// its owner, group and mode, is swapped in whole as above (a reader's open file keeps the old
-// bytes). Any other is rewritten in place, its old content put back when a write fails; that
-// needs it readable, and is refused while a deny-write reader has it open.
+// names, extended attributes). A new file, or one with a single name and no attributes but a
+// security label whose folder takes a new file that can be given its owner, group and mode, is
+// swapped in whole as above (a reader's open file keeps the old bytes). Any other is rewritten in
+// place, its old content put back when a write fails; that needs it readable, and is refused while
+// a deny-write reader has it open.
 bool RewriteFile(const std::string& path, const std::function<bool(std::FILE*)>& write);
 
 // The absolute path of the running program's file.

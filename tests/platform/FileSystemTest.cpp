@@ -10,6 +10,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
@@ -42,7 +43,8 @@ TEST(FileSystemTest, RewriteFileKeepsTheFileAndAllOrNothingOfTheNewContent)
     const struct
     {
         const char* name;
-        int names; // hard links to the file
+        int names;      // hard links to the file
+        bool attribute; // an extended attribute of the user's
         mode_t mode;
         std::string old;
         std::string written;
@@ -52,32 +54,35 @@ TEST(FileSystemTest, RewriteFileKeepsTheFileAndAllOrNothingOfTheNewContent)
         bool ok;      // root reads a write-only file all the same
         bool swapped; // a new file under the name
     } cases[] = {
-        {"one name: swapped, mode kept", 1, 0604, "old", "a longer new content", false, 0, false,
+        {"one name: swapped, mode kept", 1, false, 0604, "old", "a longer new content", false, 0,
+         false, true, true},
+        {"one name, write-only: swapped", 1, false, 0200, "0123456789", "abc", false, 0, false,
          true, true},
-        {"one name, write-only: swapped", 1, 0200, "0123456789", "abc", false, 0, false, true,
-         true},
-        {"one name, past the limit", 1, 0604, "old", big, false, 65536, false, false, false},
-        {"one name, a writer that fails half way", 1, 0604, "old", "half", true, 0, false, false,
-         false},
-        {"one name, held by a reader: swapped, the reader keeps the old bytes", 1, 0604, "old",
-         "new", false, 0, true, true, true},
-        {"two names: in place, longer", 2, 0604, "old", "a longer new content", false, 0, false,
-         true, false},
-        {"two names: in place, the old end cut off", 2, 0604, "0123456789", "abc", false, 0, false,
-         true, false},
-        {"two names: in place, empty", 2, 0604, "0123456789", "", false, 0, false, true, false},
-        {"two names, write-only: the old bytes could not be put back", 2, 0200, "old", "new", false,
-         0, false, false, false},
-        {"two names, past the limit from a short file", 2, 0604, "old", big, false, 65536, false,
+        {"one name, past the limit", 1, false, 0604, "old", big, false, 65536, false, false, false},
+        {"one name, a writer that fails half way", 1, false, 0604, "old", "half", true, 0, false,
          false, false},
-        {"two names, past the limit from a long file", 2, 0604, long70k, big, false, 65536, false,
-         false, false},
-        {"two names, shorter under a limit the old file passes", 2, 0604, long70k, "abc", false,
-         65536, false, true, false},
-        {"two names, a writer that fails half way", 2, 0604, "old", "half", true, 0, false, false,
+        {"one name, held by a reader: swapped, the reader keeps the old bytes", 1, false, 0604,
+         "old", "new", false, 0, true, true, true},
+        {"one name with an attribute: in place", 1, true, 0604, "old", "new", false, 0, false, true,
          false},
-        {"two names, held by a reader that keeps writers out", 2, 0604, "old", "new", false, 0,
-         true, false, false},
+        {"two names: in place, longer", 2, false, 0604, "old", "a longer new content", false, 0,
+         false, true, false},
+        {"two names: in place, the old end cut off", 2, false, 0604, "0123456789", "abc", false, 0,
+         false, true, false},
+        {"two names: in place, empty", 2, false, 0604, "0123456789", "", false, 0, false, true,
+         false},
+        {"two names, write-only: the old bytes could not be put back", 2, false, 0200, "old", "new",
+         false, 0, false, false, false},
+        {"two names, past the limit from a short file", 2, false, 0604, "old", big, false, 65536,
+         false, false, false},
+        {"two names, past the limit from a long file", 2, false, 0604, long70k, big, false, 65536,
+         false, false, false},
+        {"two names, shorter under a limit the old file passes", 2, false, 0604, long70k, "abc",
+         false, 65536, false, true, false},
+        {"two names, a writer that fails half way", 2, false, 0604, "old", "half", true, 0, false,
+         false, false},
+        {"two names, held by a reader that keeps writers out", 2, false, 0604, "old", "new", false,
+         0, true, false, false},
     };
     const ScratchFolder scratch("RewriteFile");
     for (const auto& row : cases) {
@@ -88,6 +93,9 @@ TEST(FileSystemTest, RewriteFileKeepsTheFileAndAllOrNothingOfTheNewContent)
         const std::string path = scratch.Write("file.csv", row.old);
         if (row.names == 2) {
             fs::create_hard_link(path, other);
+        }
+        if (row.attribute) {
+            ASSERT_EQ(::setxattr(path.c_str(), "user.origin", "scanner", 7, 0), 0);
         }
         ASSERT_EQ(::chmod(path.c_str(), row.mode), 0);
         struct stat before = {};
@@ -125,6 +133,9 @@ TEST(FileSystemTest, RewriteFileKeepsTheFileAndAllOrNothingOfTheNewContent)
         }
         if (row.held) {
             EXPECT_EQ(readerSaw, row.old);
+        }
+        if (row.attribute) {
+            EXPECT_EQ(::getxattr(path.c_str(), "user.origin", nullptr, 0), 7);
         }
     }
 }
