@@ -8,6 +8,7 @@
 #include <new>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #include <vector>
 
@@ -75,19 +76,70 @@ bool FindTarget(const std::string& path, Target& target)
            !IsReadOnly(target.path) && ::access(target.path.c_str(), W_OK) == 0;
 }
 
-// Writes a new file beside the target (a short name of its own: the target's name plus a
-// suffix could pass the longest name the file system allows) and renames it into place once
-// every byte reached the disk.
-bool RenameIntoPlace(const Target& target, const std::function<bool(std::FILE*)>& write)
+// Extended attributes other than security labels (an access list, say) belong to the file: a new
+// one beside it would not carry them. A label the folder gives a new file as well.
+bool CarriesAttributes(const std::string& path)
+{
+    const ssize_t size = ::listxattr(path.c_str(), nullptr, 0);
+    if (size <= 0) {
+        return size < 0 && errno != ENOTSUP;
+    }
+    std::string names(static_cast<std::size_t>(size), '\0');
+    const ssize_t got = ::listxattr(path.c_str(), names.data(), names.size());
+    if (got < 0) {
+        return true; // changed meanwhile: keep the file whatever it now carries
+    }
+    names.resize(static_cast<std::size_t>(got));
+    // The names follow each other, each ended by a zero.
+    for (std::size_t at = 0; at < names.size();) {
+        if (names.compare(at, 9, "security.") != 0) {
+            return true;
+        }
+        const std::size_t end = names.find('\0', at);
+        at = end == std::string::npos ? names.size() : end + 1;
+    }
+    return false;
+}
+
+// Makes a new file in the target's folder (a short name of its own: the target's name plus a
+// suffix could pass the longest name the file system allows) with the target's mode, and its
+// owner and group where they differ and may be given. With `exact`, -1 unless the new file is
+// now what the target is, as the file system reports it: fchmod drops a set-group bit silently.
+int CreateBeside(const Target& target, bool exact, std::string& temporary)
 {
     const std::size_t slash = target.path.rfind('/');
-    std::string temporary =
-        (slash == std::string::npos ? std::string() : target.path.substr(0, slash + 1)) +
-        ".replace-XXXXXX";
+    temporary = (slash == std::string::npos ? std::string() : target.path.substr(0, slash + 1)) +
+                ".replace-XXXXXX";
     const int fd = ::mkstemp(temporary.data());
     if (fd < 0) {
-        return false;
+        return -1;
     }
+    const mode_t mode = target.exists ? target.info.st_mode & 07777 : 0644;
+    struct stat info = {};
+    bool ok = ::fstat(fd, &info) == 0;
+    if (ok && target.exists &&
+        (info.st_uid != target.info.st_uid || info.st_gid != target.info.st_gid)) {
+        // Only root may give a file away; anyone else may give it a group of their own.
+        ok = ::fchown(fd, target.info.st_uid, target.info.st_gid) == 0 || !exact;
+    }
+    ok = ok && ::fchmod(fd, mode) == 0;
+    if (ok && exact) {
+        ok = ::fstat(fd, &info) == 0 && info.st_uid == target.info.st_uid &&
+             info.st_gid == target.info.st_gid && (info.st_mode & 07777) == mode;
+    }
+    if (!ok) {
+        ::close(fd);
+        ::unlink(temporary.c_str());
+        return -1;
+    }
+    return fd;
+}
+
+// Writes the new file made by CreateBeside and renames it over the target once every byte
+// reached the disk; on failure it is removed and the target left as it was.
+bool RenameIntoPlace(const Target& target, int fd, const std::string& temporary,
+                     const std::function<bool(std::FILE*)>& write)
+{
     std::FILE* file = ::fdopen(fd, "w");
     if (file == nullptr) {
         ::close(fd);
@@ -97,10 +149,7 @@ bool RenameIntoPlace(const Target& target, const std::function<bool(std::FILE*)>
     // Buffered data meets a full disk only when it is flushed: a failed flush or close fails.
     bool ok = write(file);
     ok = std::fflush(file) == 0 && ok && std::ferror(file) == 0;
-    if (ok && target.exists) {
-        // Only root may give a file away; anyone else keeps what chown allows them.
-        (void)::fchown(fd, target.info.st_uid, target.info.st_gid);
-    }
+    // Writing drops set-user and set-group bits: give them back.
     ok = ok && ::fchmod(fd, target.exists ? target.info.st_mode & 07777 : 0644) == 0 &&
          ::fsync(fd) == 0;
     ok = std::fclose(file) == 0 && ok;
@@ -187,17 +236,32 @@ bool WriteInPlace(const Target& target, std::string_view bytes)
 bool ReplaceFile(const std::string& path, const std::function<bool(std::FILE*)>& write)
 {
     Target target;
-    return FindTarget(path, target) && RenameIntoPlace(target, write);
+    std::string temporary;
+    if (!FindTarget(path, target)) {
+        return false;
+    }
+    const int fd = CreateBeside(target, false, temporary);
+    return fd >= 0 && RenameIntoPlace(target, fd, temporary, write);
 }
 
 bool RewriteFile(const std::string& path, const std::function<bool(std::FILE*)>& write)
 {
     Target target;
+    std::string temporary;
     if (!FindTarget(path, target)) {
         return false;
     }
-    if (!target.exists) {
-        return RenameIntoPlace(target, write);
+    // A new file swapped in whole survives a crash; only one that would not be the same file
+    // (another name leads to it, it carries attributes, it cannot be made the old one's owner,
+    // group and mode, or the folder takes no new file) is written in place.
+    if (!target.exists || (target.info.st_nlink == 1 && !CarriesAttributes(target.path))) {
+        const int fd = CreateBeside(target, target.exists, temporary);
+        if (fd >= 0) {
+            return RenameIntoPlace(target, fd, temporary, write);
+        }
+        if (!target.exists) {
+            return false;
+        }
     }
     // The new content whole before the file is touched: a writer that fails midway changes
     // nothing.

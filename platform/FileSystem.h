@@ -40,10 +40,12 @@ std::optional<std::string> ReadSmallFile(const std::string& path, std::size_t li
 // owner may not write it (root too) or the caller may not; a new one gets 0644.
 bool ReplaceFile(const std::string& path, const std::function<bool(std::FILE*)>& write);
 bool ReplaceFile(const std::string& path, std::string_view bytes);
-// The same for a file the user chose: one that exists is rewritten in place and stays the file
-// it was (owner, group, mode, other links), also in a folder the caller may not write; a failed
-// write puts its old content back. Refused while a deny-write reader has it open. A new file is
-// made as ReplaceFile makes it.
+// The same for a file the user chose, which stays the file it was (owner, group, mode, other
+// names, extended attributes). A new file, or one with a single name and no attributes but a
+// security label whose folder takes a new file that can be given its owner, group and mode, is
+// swapped in whole as above (a reader's open file keeps the old bytes). Any other is rewritten in
+// place, its old content put back when a write fails; that needs it readable, and is refused while
+// a deny-write reader has it open.
 bool RewriteFile(const std::string& path, const std::function<bool(std::FILE*)>& write);
 
 // The absolute path of the running program's file.

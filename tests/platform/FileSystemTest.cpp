@@ -10,6 +10,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
@@ -22,42 +23,86 @@ std::string ReadAll(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+std::string ReadAll(std::FILE* file)
+{
+    std::string bytes;
+    char block[4096];
+    std::rewind(file);
+    for (std::size_t got = 0; (got = std::fread(block, 1, sizeof block, file)) > 0;) {
+        bytes.append(block, got);
+    }
+    return bytes;
+}
+
+// A file with one name is swapped whole (a crash leaves the old or the new one); one with two
+// is written in place, so both names keep leading to it.
 TEST(FileSystemTest, RewriteFileKeepsTheFileAndAllOrNothingOfTheNewContent)
 {
     const std::string big(200000, 'n');
+    const std::string long70k(70000, 'o');
     const struct
     {
         const char* name;
+        int names;      // hard links to the file
+        bool attribute; // an extended attribute of the user's
+        mode_t mode;
         std::string old;
         std::string written;
         bool writerFails;
         rlim_t limit; // 0: none
         bool held;    // open by a reader that keeps writers out
-        bool ok;
+        bool ok;      // root reads a write-only file all the same
+        bool swapped; // a new file under the name
     } cases[] = {
-        {"longer", "old", "a longer new content", false, 0, false, true},
-        {"shorter: the old end is cut off", "0123456789", "abc", false, 0, false, true},
-        {"empty", "0123456789", "", false, 0, false, true},
-        {"past the limit from a short file", "old", big, false, 65536, false, false},
-        {"past the limit from a long file", std::string(70000, 'o'), big, false, 65536, false,
+        {"one name: swapped, mode kept", 1, false, 0604, "old", "a longer new content", false, 0,
+         false, true, true},
+        {"one name, write-only: swapped", 1, false, 0200, "0123456789", "abc", false, 0, false,
+         true, true},
+        {"one name, past the limit", 1, false, 0604, "old", big, false, 65536, false, false, false},
+        {"one name, a writer that fails half way", 1, false, 0604, "old", "half", true, 0, false,
+         false, false},
+        {"one name, held by a reader: swapped, the reader keeps the old bytes", 1, false, 0604,
+         "old", "new", false, 0, true, true, true},
+        {"one name with an attribute: in place", 1, true, 0604, "old", "new", false, 0, false, true,
          false},
-        {"shorter under a limit the old file passes", std::string(70000, 'o'), "abc", false, 65536,
-         false, true},
-        {"a writer that fails half way", "old", "half", true, 0, false, false},
-        {"held by a reader that keeps writers out", "old", "new", false, 0, true, false},
+        {"two names: in place, longer", 2, false, 0604, "old", "a longer new content", false, 0,
+         false, true, false},
+        {"two names: in place, the old end cut off", 2, false, 0604, "0123456789", "abc", false, 0,
+         false, true, false},
+        {"two names: in place, empty", 2, false, 0604, "0123456789", "", false, 0, false, true,
+         false},
+        {"two names, write-only: the old bytes could not be put back", 2, false, 0200, "old", "new",
+         false, 0, false, false, false},
+        {"two names, past the limit from a short file", 2, false, 0604, "old", big, false, 65536,
+         false, false, false},
+        {"two names, past the limit from a long file", 2, false, 0604, long70k, big, false, 65536,
+         false, false, false},
+        {"two names, shorter under a limit the old file passes", 2, false, 0604, long70k, "abc",
+         false, 65536, false, true, false},
+        {"two names, a writer that fails half way", 2, false, 0604, "old", "half", true, 0, false,
+         false, false},
+        {"two names, held by a reader that keeps writers out", 2, false, 0604, "old", "new", false,
+         0, true, false, false},
     };
     const ScratchFolder scratch("RewriteFile");
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
-        const std::string path = scratch.Write("file.csv", row.old);
         const std::string other = scratch / "other name.csv";
         fs::remove(other);
-        fs::create_hard_link(path, other);
-        ASSERT_EQ(::chmod(path.c_str(), 0604), 0);
+        fs::remove(scratch / "file.csv");
+        const std::string path = scratch.Write("file.csv", row.old);
+        if (row.names == 2) {
+            fs::create_hard_link(path, other);
+        }
+        if (row.attribute) {
+            ASSERT_EQ(::setxattr(path.c_str(), "user.origin", "scanner", 7, 0), 0);
+        }
+        ASSERT_EQ(::chmod(path.c_str(), row.mode), 0);
         struct stat before = {};
         ASSERT_EQ(::stat(path.c_str(), &before), 0);
 
         bool ok = false;
+        std::string readerSaw;
         {
             std::FILE* reader = row.held ? platform::OpenDenyWrite(path, "rb") : nullptr;
             ASSERT_EQ(reader != nullptr, row.held);
@@ -68,42 +113,85 @@ TEST(FileSystemTest, RewriteFileKeepsTheFileAndAllOrNothingOfTheNewContent)
                 return !row.writerFails;
             });
             if (reader != nullptr) {
+                readerSaw = ReadAll(reader);
                 std::fclose(reader);
             }
         }
-        EXPECT_EQ(ok, row.ok);
-        const std::string now = ReadAll(path);
-        EXPECT_TRUE(now == (row.ok ? row.written : row.old)) << now.size() << " bytes";
-        EXPECT_TRUE(ReadAll(other) == now) << "the other name kept " << ReadAll(other).size();
+        const bool expected = row.ok || (row.mode == 0200 && ::geteuid() == 0);
+        EXPECT_EQ(ok, expected);
         struct stat after = {};
         ASSERT_EQ(::stat(path.c_str(), &after), 0);
-        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_ino != before.st_ino, row.swapped);
         EXPECT_EQ(after.st_mode, before.st_mode);
-        EXPECT_EQ(std::distance(fs::directory_iterator(scratch.Path()), {}), 2);
+        EXPECT_EQ(after.st_nlink, before.st_nlink);
+        EXPECT_EQ(std::distance(fs::directory_iterator(scratch.Path()), {}), row.names);
+        ASSERT_EQ(::chmod(path.c_str(), 0600), 0) << "to read it back";
+        const std::string now = ReadAll(path);
+        EXPECT_TRUE(now == (expected ? row.written : row.old)) << now.size() << " bytes";
+        if (row.names == 2) {
+            EXPECT_TRUE(ReadAll(other) == now) << "the other name kept " << ReadAll(other).size();
+        }
+        if (row.held) {
+            EXPECT_EQ(readerSaw, row.old);
+        }
+        if (row.attribute) {
+            EXPECT_EQ(::getxattr(path.c_str(), "user.origin", nullptr, 0), 7);
+        }
     }
 }
 
 // Settings and the registry store are swapped whole (a crash leaves the old or the new file),
-// and root writing them keeps their owner: the user must still be able to write them.
-TEST(FileSystemTest, ReplaceFileSwapsTheFileAndKeepsItsOwnerForRoot)
+// and root writing them keeps their owner: the user must still be able to write them. Root
+// saving over a user's file gives it back to them the same way, or writes it in place.
+TEST(FileSystemTest, RootKeepsTheOwnerOfAFileItWrites)
 {
     if (::geteuid() != 0) {
         GTEST_SKIP() << "only root may give a file away";
     }
+    const struct
+    {
+        const char* name;
+        bool rewrite; // RewriteFile, else ReplaceFile
+        int names;
+        mode_t mode;
+        bool swapped;
+    } cases[] = {
+        {"settings", false, 1, 0640, true},
+        {"a user's file with one name", true, 1, 0644, true},
+        {"a user's file with set-id bits", true, 1, 06750, true},
+        {"a user's file with two names", true, 2, 0644, false},
+    };
     const ScratchFolder scratch("ReplaceFile");
-    const std::string path = scratch.Write("User.ini", "[a]\r\nb=1\r\n");
-    ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
-    ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
-    struct stat before = {};
-    ASSERT_EQ(::stat(path.c_str(), &before), 0);
-    ASSERT_TRUE(platform::ReplaceFile(path, "[a]\r\nb=2\r\n"));
-    struct stat after = {};
-    ASSERT_EQ(::stat(path.c_str(), &after), 0);
-    EXPECT_EQ(ReadAll(path), "[a]\r\nb=2\r\n");
-    EXPECT_NE(after.st_ino, before.st_ino);
-    EXPECT_EQ(after.st_uid, 65534U);
-    EXPECT_EQ(after.st_gid, 65534U);
-    EXPECT_EQ(after.st_mode, before.st_mode);
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        const std::string other = scratch / "other name";
+        fs::remove(other);
+        fs::remove(scratch / "User.ini");
+        const std::string path = scratch.Write("User.ini", "[a]\r\nb=1\r\n");
+        if (row.names == 2) {
+            fs::create_hard_link(path, other);
+        }
+        ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+        ASSERT_EQ(::chmod(path.c_str(), row.mode), 0);
+        struct stat before = {};
+        ASSERT_EQ(::stat(path.c_str(), &before), 0);
+        const std::string_view bytes = "[a]\r\nb=2\r\n";
+        ASSERT_TRUE(row.rewrite ? platform::RewriteFile(
+                                      path,
+                                      [bytes](std::FILE* file) {
+                                          return std::fwrite(bytes.data(), 1, bytes.size(), file) ==
+                                                 bytes.size();
+                                      })
+                                : platform::ReplaceFile(path, bytes));
+        struct stat after = {};
+        ASSERT_EQ(::stat(path.c_str(), &after), 0);
+        EXPECT_EQ(ReadAll(path), bytes);
+        EXPECT_EQ(after.st_ino != before.st_ino, row.swapped);
+        EXPECT_EQ(after.st_uid, 65534U);
+        EXPECT_EQ(after.st_gid, 65534U);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(after.st_nlink, before.st_nlink);
+    }
 }
 
 } // namespace
