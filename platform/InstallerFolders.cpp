@@ -84,6 +84,21 @@ bool MakeFolders(const std::string& path, mode_t mode)
     }
 }
 
+// The folder `name` in `folderFd` that was just made there: opened without following a link,
+// and still root's (the running user's); else -1.
+int OpenMadeFolder(int folderFd, const std::string& name)
+{
+    const int fd =
+        ::openat(folderFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    struct stat info = {};
+    if (fd >= 0 &&
+        (::fstat(fd, &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid())) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 } // namespace
 
 std::string ProgramMenuFolder()
@@ -128,21 +143,26 @@ std::string InstallerCacheFolder()
 void PrepareRootPrefix()
 {
     const std::string prefix = RootPrefix();
-    if (prefix.empty()) {
+    if (prefix.empty() || !MakeFolders(prefix, 0755)) {
         return;
     }
-    const std::string temp = SetupTempFolder();
-    if (!MakeFolders(prefix, 0755)) {
+    // Below the prefix, which is the user's, every step goes from the folder before it without
+    // following links, and only a folder just made here (root's) is given away, so that
+    // a name the user planted or swapped in meanwhile opens nothing elsewhere to them.
+    const int prefixFd = ::open(prefix.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (prefixFd < 0) {
         return;
     }
-    if (temp == prefix + "/tmp" && GetPathKind(temp) == PathKind::Missing &&
-        MakeFolders(temp, 0755)) {
-        ::chmod(temp.c_str(), 01777);
+    if (SetupTempFolder() == prefix + "/tmp" && ::mkdirat(prefixFd, "tmp", 0700) == 0) {
+        const int fd = OpenMadeFolder(prefixFd, "tmp");
+        if (fd >= 0) {
+            [[maybe_unused]] const int opened = ::fchmod(fd, 01777);
+            ::close(fd);
+        }
     }
-    // The home's folders are made one below the other without following links, so that a
-    // link planted in the prefix gives the user no folder elsewhere.
     const std::optional<UserAccount> user = InvokingUser();
-    int fd = user ? ::open(prefix.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
+    int fd = user ? ::dup(prefixFd) : -1;
+    ::close(prefixFd);
     bool made = false;
     std::size_t start = 1;
     while (fd >= 0 && start < user->home.size()) {
@@ -159,7 +179,8 @@ void PrepareRootPrefix()
         }
         made = ::mkdirat(fd, name.c_str(), 0755) == 0;
         const int next =
-            ::openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            made ? OpenMadeFolder(fd, name)
+                 : ::openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         ::close(fd);
         fd = next;
     }
