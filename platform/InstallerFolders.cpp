@@ -1,11 +1,11 @@
 #include "platform/InstallerFolders.h"
 
 #include "platform/FileSystem.h"
+#include "platform/RootFolders.h"
 #include "platform/SetupFolders.h"
 #include "platform/UserAccount.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <fcntl.h>
 #include <string_view>
 #include <sys/stat.h>
@@ -70,20 +70,6 @@ std::optional<std::string> DesktopBelowHome(std::string_view text, const std::st
     return found;
 }
 
-// Makes `path` with its missing parents; true when it is a folder at the end.
-bool MakeFolders(const std::string& path, mode_t mode)
-{
-    for (std::size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
-        const std::string part = path.substr(0, slash);
-        if (::mkdir(part.c_str(), mode) != 0 && errno != EEXIST) {
-            return false;
-        }
-        if (slash == std::string::npos) {
-            return GetPathKind(path) == PathKind::Folder;
-        }
-    }
-}
-
 // The folder `name` in `folderFd` that was just made there: opened without following a link,
 // and still root's (the running user's); else -1.
 int OpenMadeFolder(int folderFd, const std::string& name)
@@ -143,7 +129,7 @@ std::string InstallerCacheFolder()
 void PrepareRootPrefix()
 {
     const std::string prefix = RootPrefix();
-    if (prefix.empty() || !MakeFolders(prefix, 0755)) {
+    if (prefix.empty() || !MakeFolders(prefix)) {
         return;
     }
     // Below the prefix, which is the user's, every step goes from the folder before it without
