@@ -1,9 +1,9 @@
-// Why: SIGTERM, SIGINT or SIGHUP in the middle of a run killed msiexec, leaving installed
-// files and registry values without a product record. They are the user's cancel: the run is
-// undone through its journal, the lock given back, and the result is 1602. A removal, which
-// keeps no journal, is finished instead of being left half done. The signal comes
-// from the package's custom action that runs last before the installation is committed, when
-// everything is in place (see interrupt/InterruptingAction.cpp).
+// Why: SIGTERM, SIGINT or SIGHUP in the middle of a run must not leave installed files and
+// registry values without a product record. They are the user's cancel: the run is undone
+// through its journal, the lock given back, and the result is 1602; a window waiting for the
+// user is closed. A removal, which keeps no journal, is finished instead of being left half
+// done. The signal comes from the package's custom action that runs last before the
+// installation is committed, when everything is in place (see interrupt/InterruptingAction.cpp).
 #include "tests/installer/msiexec/InstallerTestSupport.h"
 
 #include <QDir>
