@@ -22,7 +22,7 @@ RefusalTexts RefusalTextsFor(Refusal refusal, int languageId)
     const unsigned text = refusal == Refusal::AlreadyRunning    ? 1618
                           : refusal == Refusal::LockUnavailable ? 1603
                                                                 : 1639;
-    if (languageId <= 0 || platform::LoadLanguageString(text, language).empty()) {
+    if (platform::LoadLanguageString(text, language).empty()) {
         language = platform::kEnglishLanguageId;
     }
     return {platform::LoadLanguageString(kCaptionString, language),

@@ -142,7 +142,7 @@ void PrepareRootPrefix()
     if (SetupTempFolder() == prefix + "/tmp" && ::mkdirat(prefixFd, "tmp", 0700) == 0) {
         const int fd = OpenMadeFolder(prefixFd, "tmp");
         if (fd >= 0) {
-            [[maybe_unused]] const int opened = ::fchmod(fd, 01777);
+            [[maybe_unused]] const int changed = ::fchmod(fd, 01777);
             ::close(fd);
         }
     }
