@@ -3,9 +3,8 @@
 #include "installer/ExecuteSequence.h"
 #include "installer/InstallerLog.h"
 #include "installer/Session.h"
+#include "platform/RootFolders.h"
 
-#include <algorithm>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace installer {
@@ -39,19 +38,6 @@ std::variant<InstallerPackage, int> OpenPackage(const std::string& path,
     return package.Take();
 }
 
-// True for a file that only root may change, in a folder where only root may change names:
-// a package found again without anyone naming it must be the one root left there.
-bool IsRootsAlone(const std::string& path)
-{
-    struct stat file = {};
-    struct stat folder = {};
-    const std::size_t slash = path.rfind('/');
-    return slash != std::string::npos && ::lstat(path.c_str(), &file) == 0 &&
-           S_ISREG(file.st_mode) && file.st_uid == 0 && (file.st_mode & 022) == 0 &&
-           ::stat(path.substr(0, std::max<std::size_t>(slash, 1)).c_str(), &folder) == 0 &&
-           folder.st_uid == 0 && (folder.st_mode & 022) == 0;
-}
-
 // The installed product's cached package with its transforms. When the cached package cannot
 // be read (damaged, gone), the first of `fallbacks` that is the same product takes its place;
 // the run caches it again.
@@ -71,7 +57,8 @@ std::variant<InstallerPackage, int> OpenInstalled(const ProductRecord& record,
     }
     const int failure = package != nullptr ? kResultPackageOpenFailed : std::get<int>(opened);
     LogLine("the cached package of " + record.productCode + " cannot be used");
-    if (IsRootsAlone(record.source)) {
+    // Found again without anyone naming it, it must be the one root left there.
+    if (platform::IsRootsAloneFile(record.source)) {
         fallbacks.push_back(record.source);
     }
     for (const std::string& path : fallbacks) {

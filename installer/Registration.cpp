@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <climits>
+#include <cstdlib>
 #include <unistd.h>
 
 namespace installer {
@@ -24,6 +26,14 @@ uint32_t Number(const std::string& text)
     return value;
 }
 
+// The file's own absolute path, links and "." or ".." resolved: found again by maintenance
+// without anyone naming it, it must be the file itself that root alone may change.
+std::string ResolvedPath(const std::string& path)
+{
+    char resolved[PATH_MAX];
+    return ::realpath(path.c_str(), resolved) != nullptr ? std::string(resolved) : std::string();
+}
+
 ProductRecord RecordOf(Session& session)
 {
     ProductRecord record;
@@ -37,9 +47,10 @@ ProductRecord RecordOf(Session& session)
     const std::string cached = ProductStore::FolderOf(record.productCode).Path();
     if (session.InstalledRecord() && !session.InstalledRecord()->source.empty()) {
         record.source = session.InstalledRecord()->source;
-    } else if (!session.Package().Path().starts_with(cached) &&
-               session.Package().Path().find('\n') == std::string::npos) {
-        record.source = session.Package().Path();
+    } else if (const std::string source = ResolvedPath(session.Package().Path());
+               !source.empty() && !source.starts_with(cached) &&
+               source.find('\n') == std::string::npos) {
+        record.source = source;
     }
     if (session.Mode() == RunMode::Install) {
         for (const auto& [key, component] : session.Components()) {

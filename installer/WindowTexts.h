@@ -25,8 +25,9 @@ enum class Refusal
     InvalidCommandLine // 1639
 };
 
-// The installer's own texts for a refusal (a package has none for these), in the language
-// `languageId` (an LCID; the languages of the package's transforms), English for any other.
+// The installer's own texts for a refusal (a package has none for these), from msiexec's string
+// tables in the language `languageId` (an LCID; the languages of the package's transforms),
+// English for any other.
 struct RefusalTexts
 {
     std::string caption; // used when the package's product name is not known

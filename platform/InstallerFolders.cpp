@@ -1,11 +1,11 @@
 #include "platform/InstallerFolders.h"
 
 #include "platform/FileSystem.h"
+#include "platform/RootFolders.h"
 #include "platform/SetupFolders.h"
 #include "platform/UserAccount.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <fcntl.h>
 #include <string_view>
 #include <sys/stat.h>
@@ -70,18 +70,19 @@ std::optional<std::string> DesktopBelowHome(std::string_view text, const std::st
     return found;
 }
 
-// Makes `path` with its missing parents; true when it is a folder at the end.
-bool MakeFolders(const std::string& path, mode_t mode)
+// The folder `name` in `folderFd` that was just made there: opened without following a link,
+// and still root's (the running user's); else -1.
+int OpenMadeFolder(int folderFd, const std::string& name)
 {
-    for (std::size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
-        const std::string part = path.substr(0, slash);
-        if (::mkdir(part.c_str(), mode) != 0 && errno != EEXIST) {
-            return false;
-        }
-        if (slash == std::string::npos) {
-            return GetPathKind(path) == PathKind::Folder;
-        }
+    const int fd =
+        ::openat(folderFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    struct stat info = {};
+    if (fd >= 0 &&
+        (::fstat(fd, &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid())) {
+        ::close(fd);
+        return -1;
     }
+    return fd;
 }
 
 } // namespace
@@ -128,21 +129,26 @@ std::string InstallerCacheFolder()
 void PrepareRootPrefix()
 {
     const std::string prefix = RootPrefix();
-    if (prefix.empty()) {
+    if (prefix.empty() || !MakeFolders(prefix)) {
         return;
     }
-    const std::string temp = SetupTempFolder();
-    if (!MakeFolders(prefix, 0755)) {
+    // Below the prefix, which is the user's, every step goes from the folder before it without
+    // following links, and only a folder just made here (root's) is given away, so that
+    // a name the user planted or swapped in meanwhile opens nothing elsewhere to them.
+    const int prefixFd = ::open(prefix.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (prefixFd < 0) {
         return;
     }
-    if (temp == prefix + "/tmp" && GetPathKind(temp) == PathKind::Missing &&
-        MakeFolders(temp, 0755)) {
-        ::chmod(temp.c_str(), 01777);
+    if (SetupTempFolder() == prefix + "/tmp" && ::mkdirat(prefixFd, "tmp", 0700) == 0) {
+        const int fd = OpenMadeFolder(prefixFd, "tmp");
+        if (fd >= 0) {
+            [[maybe_unused]] const int changed = ::fchmod(fd, 01777);
+            ::close(fd);
+        }
     }
-    // The home's folders are made one below the other without following links, so that a
-    // link planted in the prefix gives the user no folder elsewhere.
     const std::optional<UserAccount> user = InvokingUser();
-    int fd = user ? ::open(prefix.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
+    int fd = user ? ::dup(prefixFd) : -1;
+    ::close(prefixFd);
     bool made = false;
     std::size_t start = 1;
     while (fd >= 0 && start < user->home.size()) {
@@ -159,7 +165,8 @@ void PrepareRootPrefix()
         }
         made = ::mkdirat(fd, name.c_str(), 0755) == 0;
         const int next =
-            ::openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            made ? OpenMadeFolder(fd, name)
+                 : ::openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         ::close(fd);
         fd = next;
     }

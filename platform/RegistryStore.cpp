@@ -1,6 +1,7 @@
 #include "platform/RegistryStore.h"
 
 #include "platform/FileSystem.h"
+#include "platform/RootFolders.h"
 #include "platform/SetupFolders.h"
 
 #include <algorithm>
@@ -106,25 +107,6 @@ bool ParseValue(std::string_view text, RegistryValue& value)
     return true;
 }
 
-// Root's alone: owned by root and written by no one else.
-bool IsRootsAlone(const struct stat& info)
-{
-    return info.st_uid == 0 && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
-}
-
-bool MakeFolders(const std::string& folder)
-{
-    for (std::size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
-        const std::string part = folder.substr(0, slash);
-        if (::mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) {
-            return false;
-        }
-        if (slash == std::string::npos) {
-            return true;
-        }
-    }
-}
-
 } // namespace
 
 std::string RegistryStore::HivePath(RegistryHive hive)
@@ -144,12 +126,10 @@ bool RegistryStore::Load(RegistryHive hive)
         return errno == ENOENT;
     }
     struct stat file = {};
-    struct stat folder = {};
     std::string text;
     bool ok = ::fstat(fd, &file) == 0 && S_ISREG(file.st_mode) && IsRootsAlone(file) &&
               static_cast<std::size_t>(file.st_size) <= kMaxHiveSize &&
-              ::lstat(RegistryStoreFolder().c_str(), &folder) == 0 && S_ISDIR(folder.st_mode) &&
-              IsRootsAlone(folder);
+              IsRootsAloneFolder(RegistryStoreFolder());
     if (ok) {
         text.resize(static_cast<std::size_t>(file.st_size));
         std::size_t done = 0;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <grp.h>
 #include <pwd.h>
 #include <string_view>
 #include <sys/fsuid.h>
@@ -20,6 +21,7 @@ namespace platform {
 namespace {
 
 constexpr std::size_t kMaxEntryBuffer = 1024 * 1024;
+constexpr int kMaxGroups = 65536;
 
 std::optional<std::uint32_t> Id(std::string_view text)
 {
@@ -81,19 +83,76 @@ std::optional<UserAccount> FromSystem(const std::string& name, uid_t uid)
     return Usable(found->pw_name, found->pw_uid, found->pw_gid, found->pw_dir);
 }
 
-// Tests keep their users in the prefix, so that no real home is ever written.
+// Tests keep their users (and their groups) in the prefix, so that no real home is ever
+// written: the prefix's file of that name when it holds one, else empty.
+std::string PrefixFile(const char* name)
+{
+    const std::string prefix = RootPrefix();
+    if (prefix.empty()) {
+        return {};
+    }
+    std::string path = prefix + "/etc/" + name;
+    return ::access(path.c_str(), F_OK) == 0 ? path : std::string();
+}
+
 std::optional<UserAccount> FindUser(const std::string& name, uid_t uid)
 {
-    if (const std::string prefix = RootPrefix(); !prefix.empty()) {
-        const std::string passwd = prefix + "/etc/passwd";
-        if (::access(passwd.c_str(), F_OK) == 0) {
-            return FromFile(passwd, name, uid);
+    const std::string passwd = PrefixFile("passwd");
+    return passwd.empty() ? FromSystem(name, uid) : FromFile(passwd, name, uid);
+}
+
+// The groups of the group-format file that list `name` among their members.
+std::vector<gid_t> GroupsFromFile(const std::string& path, const std::string& name)
+{
+    std::vector<gid_t> groups;
+    std::ifstream file(path);
+    std::string line;
+    while (std::getline(file, line)) {
+        const std::vector<std::string> fields = SplitFields(line, ':');
+        const std::optional<std::uint32_t> id = fields.size() >= 4 ? Id(fields[2]) : std::nullopt;
+        const std::vector<std::string> members =
+            id ? SplitFields(fields[3], ',') : std::vector<std::string>();
+        if (std::find(members.begin(), members.end(), name) != members.end()) {
+            groups.push_back(*id);
         }
     }
-    return FromSystem(name, uid);
+    return groups;
+}
+
+std::vector<gid_t> GroupsFromSystem(const std::string& name, gid_t gid)
+{
+    std::vector<gid_t> groups(32);
+    while (true) {
+        int count = static_cast<int>(groups.size());
+        if (::getgrouplist(name.c_str(), gid, groups.data(), &count) >= 0) {
+            groups.resize(static_cast<std::size_t>(count));
+            return groups;
+        }
+        if (count <= static_cast<int>(groups.size()) || count > kMaxGroups) {
+            return {};
+        }
+        groups.resize(static_cast<std::size_t>(count));
+    }
 }
 
 } // namespace
+
+std::vector<gid_t> UserGroups(const UserAccount& user)
+{
+    const std::string group = PrefixFile("group");
+    std::vector<gid_t> groups{user.gid};
+    for (const gid_t id :
+         group.empty() ? GroupsFromSystem(user.name, user.gid) : GroupsFromFile(group, user.name)) {
+        if (std::find(groups.begin(), groups.end(), id) == groups.end()) {
+            groups.push_back(id);
+        }
+    }
+    const long most = ::sysconf(_SC_NGROUPS_MAX);
+    if (most > 0 && groups.size() > static_cast<std::size_t>(most)) {
+        groups.resize(static_cast<std::size_t>(most));
+    }
+    return groups;
+}
 
 std::optional<UserAccount> InvokingUser()
 {
@@ -118,11 +177,18 @@ ScopedUserRights::ScopedUserRights(uid_t uid, gid_t gid)
     if (::geteuid() != 0 || uid == 0) {
         return;
     }
+    // The user's other groups count too (a desktop shared with a team); a user no longer known
+    // keeps only the group given.
+    std::vector<gid_t> groups{gid};
+    if (std::optional<UserAccount> user = FindUser({}, uid)) {
+        user->gid = gid;
+        groups = UserGroups(*user);
+    }
     const int count = ::getgroups(0, nullptr);
     m_previousGroups.resize(static_cast<std::size_t>(std::max(count, 0)));
     // The raw calls change this thread only; glibc's setgroups would change every thread.
     if (count < 0 || ::getgroups(count, m_previousGroups.data()) != count ||
-        ::syscall(SYS_setgroups, 1, &gid) != 0) {
+        ::syscall(SYS_setgroups, groups.size(), groups.data()) != 0) {
         m_held = false;
         return;
     }

@@ -22,10 +22,14 @@ struct UserAccount
 // database. Nothing when that user has no entry with a usable home.
 std::optional<UserAccount> InvokingUser();
 
+// The user's groups: their own first, then those that count them as a member, read from
+// <prefix>/etc/group when the prefix holds one, else from the system's group database.
+std::vector<gid_t> UserGroups(const UserAccount& user);
+
 // While it lives, this thread's file operations are checked as that user's (file system ids,
-// the user's group as the only group), so that following what the user may follow leads only
-// where the user may go. Only root switches; for anyone else, or for root's own uid, nothing
-// changes. Held is false when the switch failed: then nothing may be done for the user.
+// `gid` and the user's other groups: UserGroups), so that following what the user may follow
+// leads only where the user may go. Only root switches; for anyone else, or for root's own uid,
+// nothing changes. Held is false when the switch failed: then nothing may be done for the user.
 class ScopedUserRights
 {
 public:

@@ -3,9 +3,12 @@
 #include "tests/ScopedEnvironment.h"
 #include "tests/ScratchFolder.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -76,6 +79,63 @@ TEST(UserAccountTest, OnlyAUserWithAUsableHomeIsTaken)
     for (const char* home : {"/", "", "relative"}) {
         scratch.Write("etc/passwd", Passwd(home));
         EXPECT_EQ(Invoking(), "-") << home;
+    }
+}
+
+// A folder shared with a group is the user's to write when they are a member; the groups of
+// the prefix's own users come from its own group file.
+TEST(UserAccountTest, UsersRightsIncludeTheirOtherGroups)
+{
+    struct Case
+    {
+        const char* user;
+        std::vector<gid_t> groups;
+        bool writesTeamFolder; // root:team, 0770
+    };
+    const Case cases[] = {
+        {"alice", {1000, 1500, 1600}, true}, // a member twice over, listed in the middle
+        {"bob", {1001, 1600}, false},        // "bobby" and "bo" are not bob
+        {"carol", {1500}, true},             // the team is her own group
+        {"dave", {1002}, false},             // in no group but his own
+    };
+    ScratchFolder scratch("UserAccountGroups");
+    scratch.Write("etc/passwd", "alice:x:1000:1000::/home/alice:/bin/sh\n"
+                                "bob:x:1001:1001::/home/bob:/bin/sh\n"
+                                "carol:x:1003:1500::/home/carol:/bin/sh\n"
+                                "dave:x:1002:1002::/home/dave:/bin/sh\n");
+    scratch.Write("etc/group", "root:x:0:\n"
+                               "team:x:1500:bobby,alice,bo\n"
+                               "broken:x:15a:bob\n"
+                               "short:x:1700\n"
+                               "print:x:1600:alice,bob\n"
+                               "again:x:1500:alice\n");
+    const std::string team = scratch.MakeFolder("team");
+    ScopedEnvironment environment;
+    environment.Set("PYRN_ROOT_PREFIX", scratch.Path().c_str());
+    environment.Set("PKEXEC_UID", nullptr);
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root acts with a user's rights";
+    }
+    ASSERT_EQ(::chown(team.c_str(), 0, 1500), 0);
+    ASSERT_EQ(::chmod(team.c_str(), 0770), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.user);
+        environment.Set("SUDO_USER", c.user);
+        const std::optional<platform::UserAccount> user = platform::InvokingUser();
+        ASSERT_TRUE(user);
+        EXPECT_EQ(platform::UserGroups(*user), c.groups);
+        const std::string file = team + "/" + c.user;
+        {
+            const platform::ScopedUserRights rights(user->uid, user->gid);
+            ASSERT_TRUE(rights.Held());
+            const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+            EXPECT_EQ(fd >= 0, c.writesTeamFolder);
+            if (fd >= 0) {
+                ::close(fd);
+            }
+        }
+        // Root's own rights are back.
+        EXPECT_EQ(::access(team.c_str(), W_OK), 0);
     }
 }
 

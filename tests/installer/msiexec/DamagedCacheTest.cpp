@@ -4,6 +4,7 @@
 // is lost too. A package of another product never stands in.
 #include "tests/installer/msiexec/InstallerTestSupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
@@ -100,6 +101,49 @@ TEST(DamagedCacheTest, SameProductsPackageStandsInForTheCachedCopy)
         } else {
             EXPECT_EQ(ProductLeftovers(machine), QStringList());
         }
+    }
+}
+
+// An administrator installs from a shell in the package's folder, naming it as they like; the
+// package stays where root alone may change it, and stands in when the cache is lost.
+TEST(DamagedCacheTest, PackageNamedFromAShellStandsInForALostCache)
+{
+    const struct
+    {
+        const char* folder; // below "packages", where msiexec starts
+        const char* name;   // of the package there
+        int result;         // of the removal by product code
+    } cases[] = {
+        {"", "viewer.msi", 0},
+        {"", "./viewer.msi", 0},
+        {"sub", "../viewer.msi", 0},
+        {"", "link.msi", 0},
+        {"sub", "../link.msi", 0},
+        // A link of root's leads to a package that others may change: never taken unnamed.
+        {"", "open.msi", 1619},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.folder) + " " + c.name);
+        SetupMachine machine("msiexec_shell_source");
+        InstallerRunner runner(machine, "shell-source");
+        ASSERT_TRUE(QDir().mkpath(machine.Path("packages/sub")));
+        ASSERT_TRUE(QDir().mkpath(machine.Path("open")));
+        ASSERT_TRUE(QFile::setPermissions(machine.Path("open"), QFile::Permissions(0x7777)));
+        const QString package = machine.Path("packages/viewer.msi");
+        ASSERT_TRUE(QFile::copy(BuiltPackage(), package));
+        ASSERT_TRUE(QFile::copy(BuiltPackage(), machine.Path("open/viewer.msi")));
+        ASSERT_TRUE(QFile::link(package, machine.Path("packages/link.msi")));
+        ASSERT_TRUE(
+            QFile::link(machine.Path("open/viewer.msi"), machine.Path("packages/open.msi")));
+        const QString folder = machine.Path(QString("packages/") + c.folder);
+        const ProgramRun installed = runner.Msiexec({"/i", c.name, "/qn"}, folder);
+        ASSERT_EQ(installed.exitCode, 0) << installed.errors.toStdString();
+        ASSERT_TRUE(QFile::remove(CachedPackage(machine)));
+
+        const ProgramRun removed =
+            runner.Msiexec({"/i", CarriedProductCode(), "REMOVE=ALL", "/qn"}, machine.Path(""));
+        EXPECT_EQ(removed.exitCode, c.result & 0xFF) << removed.errors.toStdString();
+        EXPECT_EQ(ProductLeftovers(machine).isEmpty(), c.result == 0);
     }
 }
 

@@ -46,6 +46,14 @@ void MakeUsersMachine(const SetupMachine& machine)
                                         .arg(kAlice)
                                         .arg(kBob)
                                         .toUtf8());
+    WriteFile(root + "/etc/group", QStringLiteral("root:x:0:\n"
+                                                  "alice:x:%1:\n"
+                                                  "bob:x:%2:\n"
+                                                  "team:x:%3:alice\n")
+                                       .arg(kAlice)
+                                       .arg(kBob)
+                                       .arg(kTeam)
+                                       .toUtf8());
     ASSERT_TRUE(QDir().mkpath(root + "/home/alice"));
     ASSERT_TRUE(QDir().mkpath(root + "/home/bob/.config"));
     ASSERT_TRUE(QDir().mkpath(root + "/home/bob/Schreibtisch"));

@@ -17,6 +17,8 @@ inline const QString kGermanLanguageRow = QStringLiteral("4");
 // desktop folder yet; bob's user folders put his desktop at ~/Schreibtisch, which he has.
 inline constexpr unsigned kAlice = 54321;
 inline constexpr unsigned kBob = 54322;
+// A group of the machine's own group file, with alice among its members.
+inline constexpr unsigned kTeam = 54400;
 
 // The built package and its transform files.
 QString BuiltPackage();
@@ -25,9 +27,9 @@ QString BuiltTransform(int resource);
 class InstallerRunner
 {
 public:
-    // Gives the machine the folders of a Debian system, a user database of its own with root,
-    // alice and bob, and their homes. Screenshots of every window go to
-    // build/<preset>/screenshots/msiexec/<screenshots>/.
+    // Gives the machine the folders of a Debian system, user and group databases of its own
+    // (root, alice and bob; alice also in the team), and their homes. Screenshots of every window
+    // go to build/<preset>/screenshots/msiexec/<screenshots>/.
     InstallerRunner(const SetupMachine& machine, const QString& screenshots);
 
     QProcessEnvironment& Environment() { return m_setup.Environment(); }

@@ -1,9 +1,9 @@
-// Why: SIGTERM, SIGINT or SIGHUP in the middle of a run killed msiexec, leaving installed
-// files and registry values without a product record. They are the user's cancel: the run is
-// undone through its journal, the lock given back, and the result is 1602. A removal, which
-// keeps no journal, is finished instead of being left half done. The signal comes
-// from the package's custom action that runs last before the installation is committed, when
-// everything is in place (see interrupt/InterruptingAction.cpp).
+// Why: SIGTERM, SIGINT or SIGHUP in the middle of a run must not leave installed files and
+// registry values without a product record. They are the user's cancel: the run is undone
+// through its journal, the lock given back, and the result is 1602; a window waiting for the
+// user is closed. A removal, which keeps no journal, is finished instead of being left half
+// done. The signal comes from the package's custom action that runs last before the
+// installation is committed, when everything is in place (see interrupt/InterruptingAction.cpp).
 #include "tests/installer/msiexec/InstallerTestSupport.h"
 
 #include <QDir>
@@ -11,10 +11,12 @@
 #include <QProcess>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <sys/types.h>
 
 namespace {
 
 constexpr int kUserExitStatus = 1602 & 0xFF;
+constexpr int kWindowTimeoutMs = 120000;
 
 // The built package carrying the interrupting custom-action library.
 QString InterruptingPackage(const SetupMachine& machine)
@@ -95,6 +97,41 @@ TEST(InterruptTest, SignalMidwayIsTheUsersCancelAndUndoesTheRun)
 }
 
 } // namespace
+
+// The window that waits for the user is closed by the signal as by the user's cancel.
+TEST(InterruptTest, SignalWhileTheMaintenanceWindowWaitsCancelsIt)
+{
+    for (const int signal : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        SetupMachine machine("msiexec_interrupt_window");
+        InstallerRunner runner(machine, "interrupt-window");
+        const ProgramRun installed =
+            runner.Msiexec({"/i", BuiltPackage(), "/qn"}, machine.Path(""));
+        ASSERT_EQ(installed.exitCode, 0) << installed.errors.toStdString();
+        const QStringList before = ProductLeftovers(machine);
+        const QStringList filesBefore = InstalledFiles(machine);
+
+        runner.Environment().insert("INSTALLER_DRIVER_CHOICE", "wait");
+        QProcess msiexec;
+        msiexec.setProcessEnvironment(runner.Environment());
+        msiexec.setWorkingDirectory(machine.Path(""));
+        msiexec.start(machine.Bin() + "/msiexec", {"/i", BuiltPackage()});
+        QByteArray output;
+        while (!output.contains("maintenance ") && msiexec.waitForReadyRead(kWindowTimeoutMs)) {
+            output += msiexec.readAllStandardOutput();
+        }
+        ASSERT_TRUE(output.contains("maintenance ")) << output.toStdString();
+        ASSERT_EQ(::kill(static_cast<pid_t>(msiexec.processId()), signal), 0);
+        ASSERT_TRUE(msiexec.waitForFinished(kWindowTimeoutMs));
+        EXPECT_EQ(msiexec.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(msiexec.exitCode(), kUserExitStatus);
+        const QString errors = QString::fromUtf8(msiexec.readAllStandardError());
+        EXPECT_TRUE(errors.endsWith(": the run was cancelled and what it changed undone\n"))
+            << errors.toStdString();
+        EXPECT_EQ(ProductLeftovers(machine), before);
+        EXPECT_EQ(InstalledFiles(machine), filesBefore);
+    }
+}
 
 // SIGKILL cannot be caught: what the README offers instead, running the installation again
 // and removing it, must leave nothing behind.

@@ -1,13 +1,15 @@
 // Why: sync tools and users make ~/Desktop a link to another folder. The installer runs as
 // root, so it writes, repairs and removes the desktop entry with the user's own rights: a link
 // to the user's own folder works as it would for the user, a link to a folder the user may not
-// write costs the entry (logged), never the installation.
+// write costs the entry (logged), never the installation. A folder shared with one of the
+// user's groups is the user's to write.
 #include "tests/installer/msiexec/InstallerTestSupport.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -21,11 +23,14 @@ TEST(LinkedDesktopTest, EntryIsWrittenWhereTheUserMayWriteAndSkippedElsewhere)
         const char* name;
         const char* target; // of alice's ~/Desktop link, below the root
         unsigned owner;     // of the target folder and the one above it
+        unsigned group;     // of the target folder, which its group may write
         bool written;       // the entry is made, repaired and removed there
     } cases[] = {
-        {"own folder", "/home/alice/Sync/Desktop", kAlice, true},
-        {"root's folder", "/srv/shared/Desktop", 0, false},
-        {"another user's desktop", "/home/bob/Schreibtisch", kBob, false},
+        {"own folder", "/home/alice/Sync/Desktop", kAlice, kAlice, true},
+        {"root's folder", "/srv/shared/Desktop", 0, 0, false},
+        {"another user's desktop", "/home/bob/Schreibtisch", kBob, kBob, false},
+        {"her team's folder", "/srv/team/Desktop", 0, kTeam, true},
+        {"bob's team's folder", "/srv/team/Desktop", 0, kBob, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -36,6 +41,8 @@ TEST(LinkedDesktopTest, EntryIsWrittenWhereTheUserMayWriteAndSkippedElsewhere)
         for (const QString& folder : {QFileInfo(target).path(), target}) {
             ASSERT_EQ(::chown(folder.toUtf8().constData(), c.owner, c.owner), 0);
         }
+        ASSERT_EQ(::chown(target.toUtf8().constData(), c.owner, c.group), 0);
+        ASSERT_EQ(::chmod(target.toUtf8().constData(), 0775), 0);
         const QString link = machine.Prefix() + "/home/alice/Desktop";
         ASSERT_TRUE(QFile::link(target, link));
         ASSERT_EQ(::lchown(link.toUtf8().constData(), kAlice, kAlice), 0);

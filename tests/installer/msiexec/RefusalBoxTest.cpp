@@ -1,7 +1,7 @@
-// Why: msiexec refusing to start (another installation runs, the lock cannot be taken, a
-// command line it does not understand) only wrote to standard error, so a user who started it
-// from setup saw nothing at all. With windows it says so in a box, in the package's language
-// where it can know it; a quiet run stays quiet.
+// Why: a user who started msiexec from setup sees no standard error. When it refuses to start
+// (another installation runs, the lock cannot be taken, a command line it does not understand)
+// with windows, it says so in a box, in the package's language where it can know it; a quiet
+// run stays quiet.
 #include "platform/MachineLock.h"
 #include "tests/installer/msiexec/InstallerTestSupport.h"
 

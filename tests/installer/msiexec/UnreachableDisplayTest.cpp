@@ -1,6 +1,6 @@
-// Why: a display that is set but answers nobody made Qt abort setup and msiexec (a core file,
-// no end line in setup's log, msiexec's lock file left). Both must find out first and refuse
-// as they do without a display, and a display that does answer must still be used.
+// Why: Qt aborts on a display that is set but answers nobody, leaving a core file, no end line
+// in setup's log and msiexec's lock file. Setup and msiexec find out before Qt starts and refuse
+// as they do without a display; a display that does answer is still used.
 #include "tests/VirtualDisplay.h"
 #include "tests/installer/msiexec/InstallerTestSupport.h"
 

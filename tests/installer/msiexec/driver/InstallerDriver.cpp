@@ -6,7 +6,8 @@
 //   "button <text>"                                             a message box's button
 //   "progress <caption>\t<title>"                               the progress window
 //   "window <title>"                                            a file dialog (then all closed)
-// INSTALLER_DRIVER_CHOICE: "repair", "remove" or "cancel" (default) in the maintenance window.
+// INSTALLER_DRIVER_CHOICE: "repair", "remove" or "cancel" (default) in the maintenance window;
+// "wait" leaves it unanswered.
 // INSTALLER_DRIVER_PROGRESS: "cancel" clicks Cancel as soon as the progress window shows.
 // INSTALLER_DRIVER_SCREENSHOTS: a folder that receives a picture of every window shown.
 #include <QApplication>
@@ -74,6 +75,9 @@ public:
                       .arg(window->windowTitle(), ButtonText(window, "repairButton"),
                            ButtonText(window, "removeButton")));
             const QByteArray choice = qgetenv("INSTALLER_DRIVER_CHOICE");
+            if (choice == "wait") {
+                return false;
+            }
             const char* button = choice == "repair"   ? "repairButton"
                                  : choice == "remove" ? "removeButton"
                                                       : "cancelButton";
