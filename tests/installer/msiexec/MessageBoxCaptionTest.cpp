@@ -4,7 +4,9 @@
 #include "tests/installer/msiexec/InstallerTestSupport.h"
 
 #include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -50,12 +52,24 @@ TEST(MessageBoxCaptionTest, BoxShowsItsWholeCaptionWhateverItsText)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         SetupMachine machine("msiexec_caption");
-        InstallerRunner runner(machine, QString("caption-%1").arg(&c - cases));
+        const QString name = QString("caption-%1").arg(&c - cases);
+        InstallerRunner runner(machine, name);
         runner.Environment().insert("SETUP_DRIVER_CAPTIONS", "1");
         runner.Environment().insert("LANG", c.locale);
         ProgramRun run;
+        const QString screenshots = PYRN_SCREENSHOT_DIR "/msiexec/" + name;
         if (c.program == Program::SetupAsUser) {
+            // The user may not write into the build tree: their pictures are copied there.
+            const QString own = machine.Path("screenshots");
+            ASSERT_TRUE(QDir().mkpath(own));
+            ASSERT_EQ(::chown(own.toUtf8().constData(), kNobody, kNobody), 0);
+            runner.Environment().insert("INSTALLER_DRIVER_SCREENSHOTS", own);
             run = runner.Setup(c.locale, "cancel", kNobody);
+            QDir().mkpath(screenshots);
+            for (const QString& file : QDir(own).entryList(QDir::Files)) {
+                QFile::remove(screenshots + "/" + file);
+                EXPECT_TRUE(QFile::copy(own + "/" + file, screenshots + "/" + file));
+            }
         } else {
             const QString package = EditedPackage(
                 machine, "launch.msi",
