@@ -4,9 +4,9 @@
 #include "installer/MaintenanceDialog.h"
 #include "installer/ProgressWindow.h"
 #include "installer/WindowTexts.h"
+#include "widgets/CaptionedMessageBox.h"
 
 #include <QApplication>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QSocketNotifier>
 
@@ -16,7 +16,7 @@ namespace {
 void ShowBox(QWidget* parent, QMessageBox::Icon icon, const std::string& caption,
              const std::string& text, const std::string& okButton)
 {
-    QMessageBox box(icon, Text(caption), Text(text), QMessageBox::Ok, parent);
+    widgets::CaptionedMessageBox box(icon, Text(caption), Text(text), QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
     if (!okButton.empty()) {
         box.button(QMessageBox::Ok)->setText(Text(okButton));

@@ -8,9 +8,9 @@
 #include "setup/ProductNames.h"
 #include "setup/SetupLog.h"
 #include "setup/UiLanguage.h"
+#include "widgets/CaptionedMessageBox.h"
 
 #include <QApplication>
-#include <QMessageBox>
 #include <cstdio>
 #include <unistd.h>
 
@@ -35,7 +35,7 @@ QString SetupString(unsigned id, unsigned languageId)
 CSetupApp::CSetupApp(int& argc, char** argv)
     : m_isUserAnAdmin([] { return ::geteuid() == 0; }),
       m_showError([](const QString& text, const QString& caption) {
-          QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok);
+          widgets::CaptionedMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok);
           box.exec();
       }),
       m_runDialog([](CSetupDlg& dialog) { return dialog.DoModal(); }), m_argc(argc), m_argv(argv)

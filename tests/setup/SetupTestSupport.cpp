@@ -187,7 +187,7 @@ SetupRunner::SetupRunner(const SetupMachine& machine)
     LinkOrCopy(QStringLiteral(SETUP_STANDIN), machine.Bin() + "/msiexec");
     for (const char* name :
          {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "SETUP_DRIVER_DIALOG", "SETUP_DRIVER_ROW",
-          "SETUP_STANDIN_RESULT", "SETUP_STANDIN_REMOVE_PRODUCT"}) {
+          "SETUP_DRIVER_CAPTIONS", "SETUP_STANDIN_RESULT", "SETUP_STANDIN_REMOVE_PRODUCT"}) {
         m_environment.remove(name);
     }
     m_environment.insert("QT_QPA_PLATFORM", "offscreen");

@@ -1,62 +1,14 @@
 #include "viewer/common/MessageBoxes.h"
 
 #include "viewer/common/ResourceModule.h"
+#include "widgets/CaptionedMessageBox.h"
 
 #include <QApplication>
-#include <QFontMetrics>
-#include <QLayout>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QStyle>
-#include <algorithm>
 #include <cstdio>
 
 namespace {
-
-// The width a box needs to show `caption` whole in a title bar. Managers draw the caption in
-// the title font, often bold, between the window's icon and its three buttons, each about a
-// title bar high.
-int CaptionWidth(const QString& caption, const QWidget& box)
-{
-    QFont font = QApplication::font("QMdiSubWindowTitleBar");
-    font.setBold(true);
-    const int bar = box.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &box);
-    return QFontMetrics(font).horizontalAdvance(caption) + 5 * bar;
-}
-
-// A box as wide as its caption needs in a window manager's title bar. Qt leaves the caption
-// 50 pixels beside its text, which the bar's icon and buttons take, and the manager then cuts
-// the caption to its ends; a box with a short text is that narrow.
-class CaptionedMessageBox : public QMessageBox
-{
-public:
-    using QMessageBox::QMessageBox;
-
-protected:
-    bool event(QEvent* event) override
-    {
-        const bool handled = QMessageBox::event(event);
-        // The box sizes itself to its text when it is shown and whenever its layout changes.
-        const QEvent::Type type = event->type();
-        if ((type == QEvent::Show || type == QEvent::LayoutRequest) && isVisible()) {
-            Widen();
-        }
-        return handled;
-    }
-
-private:
-    void Widen()
-    {
-        const int wanted = CaptionWidth(windowTitle(), *this);
-        if (width() >= wanted) {
-            return;
-        }
-        const int height = layout() != nullptr && layout()->hasHeightForWidth()
-                               ? std::max(layout()->totalHeightForWidth(wanted), minimumHeight())
-                               : this->height();
-        setFixedSize(wanted, height);
-    }
-};
 
 bool HasScreen()
 {
@@ -128,7 +80,7 @@ MessagePresenter SetMessagePresenter(MessagePresenter presenter)
 
 std::unique_ptr<QMessageBox> CreateMessageBox(const MessageBoxRequest& request)
 {
-    auto box = std::make_unique<CaptionedMessageBox>(request.owner.data());
+    auto box = std::make_unique<widgets::CaptionedMessageBox>(request.owner.data());
     box->setIcon(request.kind == MessageKind::Error ? QMessageBox::Critical : QMessageBox::Warning);
     box->setWindowTitle(request.caption);
     box->setTextFormat(Qt::PlainText);

@@ -90,10 +90,11 @@ InstallerRunner::InstallerRunner(const SetupMachine& machine, const QString& scr
     MakeUsersMachine(machine);
 }
 
-SetupRun InstallerRunner::Setup(const QString& locale, const QString& choice)
+SetupRun InstallerRunner::Setup(const QString& locale, const QString& choice,
+                                std::optional<int> asUser)
 {
     m_setup.Environment().insert("INSTALLER_DRIVER_CHOICE", choice);
-    return m_setup.Run(locale);
+    return m_setup.Run(locale, asUser);
 }
 
 ProgramRun InstallerRunner::Msiexec(const QStringList& arguments, const QString& folder)

@@ -34,8 +34,10 @@ public:
 
     QProcessEnvironment& Environment() { return m_setup.Environment(); }
 
-    // The real setup in `locale`; the maintenance window answered with `choice`.
-    SetupRun Setup(const QString& locale, const QString& choice = QStringLiteral("cancel"));
+    // The real setup in `locale`; the maintenance window answered with `choice`; `asUser` runs
+    // it as that user id.
+    SetupRun Setup(const QString& locale, const QString& choice = QStringLiteral("cancel"),
+                   std::optional<int> asUser = std::nullopt);
     // The real msiexec with `arguments`, started in `folder`.
     ProgramRun Msiexec(const QStringList& arguments, const QString& folder);
     // The installed viewer, started in its own folder as its shortcuts start it.

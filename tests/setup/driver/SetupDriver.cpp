@@ -3,17 +3,21 @@
 // and answers it, so that no one has to click.
 //   "dialog <items> <selected row>"        the language dialog opened
 //   "message <caption>\t<text>\t<icon>"    a message box (answered with OK)
+//   "caption <box width> <caption width>"  with SETUP_DRIVER_CAPTIONS set, after each message:
+//                                          the shown box's width and what its caption needs
 // SETUP_DRIVER_DIALOG: "ok" (default), "cancel", "close" (the window's close button), or
 // "hold": the dialog stays until standard input ends, then it is cancelled.
 // SETUP_DRIVER_ROW: a row to choose before OK.
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QGenericPlugin>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QSocketNotifier>
+#include <QStyle>
 #include <QTimer>
 #include <cstdio>
 #include <unistd.h>
@@ -24,6 +28,16 @@ void Print(const QString& line)
 {
     std::printf("%s\n", line.toUtf8().constData());
     std::fflush(stdout);
+}
+
+// A window manager draws the caption, often in bold, in the title font between the window's
+// icon and its three buttons, each about a title bar high.
+int CaptionWidth(const QWidget& box)
+{
+    QFont title = QApplication::font("QMdiSubWindowTitleBar");
+    title.setBold(true);
+    const int bar = box.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &box);
+    return QFontMetrics(title).horizontalAdvance(box.windowTitle()) + 4 * bar;
 }
 
 void Click(QDialog* dialog, const char* button)
@@ -40,6 +54,15 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        // A box fits its size to its text in its own show handler, which runs after this
+        // filter has seen the show: its width is known once it is shown whole.
+        if (event->type() == QEvent::ShowToParent &&
+            qEnvironmentVariableIsSet("SETUP_DRIVER_CAPTIONS")) {
+            if (auto* box = qobject_cast<QMessageBox*>(watched)) {
+                Print(QStringLiteral("caption %1 %2").arg(box->width()).arg(CaptionWidth(*box)));
+            }
+            return false;
+        }
         if (event->type() != QEvent::Show) {
             return false;
         }
