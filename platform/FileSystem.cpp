@@ -1,12 +1,16 @@
 #include "platform/FileSystem.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <fcntl.h>
+#include <map>
 #include <new>
 #include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -76,56 +80,130 @@ bool FindTarget(const std::string& path, Target& target)
            !IsReadOnly(target.path) && ::access(target.path.c_str(), W_OK) == 0;
 }
 
-// Extended attributes other than security labels (an access list, say) belong to the file: a new
-// one beside it would not carry them. A label the folder gives a new file as well.
-bool CarriesAttributes(const std::string& path)
+constexpr const char* kAccessList = "system.posix_acl_access";
+
+// The value of attribute `name` of `fd`, or of `path` (links followed) when fd is -1: 1 and the
+// value, 0 when the file has none, -1 when it cannot be read.
+int ReadAttribute(int fd, const std::string& path, const char* name, std::string& value)
 {
-    const ssize_t size = ::listxattr(path.c_str(), nullptr, 0);
-    if (size <= 0) {
-        return size < 0 && errno != ENOTSUP;
+    const auto get = [&](void* bytes, std::size_t size) {
+        return fd >= 0 ? ::fgetxattr(fd, name, bytes, size)
+                       : ::getxattr(path.c_str(), name, bytes, size);
+    };
+    const ssize_t size = get(nullptr, 0);
+    if (size < 0) {
+        return errno == ENODATA || errno == ENOTSUP ? 0 : -1;
+    }
+    value.assign(static_cast<std::size_t>(size), '\0');
+    const ssize_t got = get(value.data(), value.size());
+    if (got < 0) {
+        return -1; // grown meanwhile: not read
+    }
+    value.resize(static_cast<std::size_t>(got));
+    return 1;
+}
+
+// Every extended attribute of `fd`, or of `path` when fd is -1, as far as the caller may see
+// them; false when they cannot all be read.
+bool ReadAttributes(int fd, const std::string& path, std::map<std::string, std::string>& all)
+{
+    const auto list = [&](char* names, std::size_t size) {
+        return fd >= 0 ? ::flistxattr(fd, names, size) : ::listxattr(path.c_str(), names, size);
+    };
+    const ssize_t size = list(nullptr, 0);
+    if (size < 0) {
+        return errno == ENOTSUP;
     }
     std::string names(static_cast<std::size_t>(size), '\0');
-    const ssize_t got = ::listxattr(path.c_str(), names.data(), names.size());
+    const ssize_t got = list(names.data(), names.size());
     if (got < 0) {
-        return true; // changed meanwhile: keep the file whatever it now carries
+        return false;
     }
     names.resize(static_cast<std::size_t>(got));
     // The names follow each other, each ended by a zero.
     for (std::size_t at = 0; at < names.size();) {
-        if (names.compare(at, 9, "security.") != 0) {
-            return true;
+        const std::size_t end = std::min(names.find('\0', at), names.size());
+        const std::string name = names.substr(at, end - at);
+        at = end + 1;
+        if (ReadAttribute(fd, path, name.c_str(), all[name]) != 1) {
+            return false;
         }
-        const std::size_t end = names.find('\0', at);
-        at = end == std::string::npos ? names.size() : end + 1;
     }
-    return false;
+    return true;
 }
 
-// Makes a new file in the target's folder (a short name of its own: the target's name plus a
-// suffix could pass the longest name the file system allows) with the target's mode, and its
-// owner and group where they differ and may be given. With `exact`, -1 unless the new file is
-// now what the target is, as the file system reports it: fchmod drops a set-group bit silently.
-int CreateBeside(const Target& target, bool exact, std::string& temporary)
+// Gives the new file the access list of the one it replaces, or none when that had none: the
+// folder's default list would let others read what they could not before.
+bool GiveAccessList(const std::string& from, int fd)
+{
+    std::string list;
+    switch (ReadAttribute(-1, from, kAccessList, list)) {
+    case 1:
+        return ::fsetxattr(fd, kAccessList, list.data(), list.size(), 0) == 0;
+    case 0:
+        return ::fremovexattr(fd, kAccessList) == 0 || errno == ENODATA || errno == ENOTSUP;
+    default:
+        return false;
+    }
+}
+
+// A new file under a short name of its own in `folder` (empty, or ending in '/'): the target's
+// name plus a suffix could pass the longest name the file system allows. Made with `mode` as
+// any program makes a file: less the umask, or as the folder's default access list says.
+int CreateUnique(const std::string& folder, mode_t mode, std::string& name)
+{
+    static std::atomic<std::uint64_t> s_counter{0};
+    constexpr std::string_view kDigits =
+        "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::uint64_t word = (s_counter.fetch_add(1) + 1) * 0x9E3779B97F4A7C15ULL ^
+                             static_cast<std::uint64_t>(::getpid());
+        std::uint64_t random = 0;
+        if (::getrandom(&random, sizeof random, GRND_NONBLOCK) ==
+            static_cast<ssize_t>(sizeof random)) {
+            word ^= random;
+        }
+        name = folder + ".replace-";
+        for (int i = 0; i < 6; ++i, word /= kDigits.size()) {
+            name += kDigits[word % kDigits.size()];
+        }
+        const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST) {
+            return fd;
+        }
+    }
+    return -1;
+}
+
+// Makes a new file in the target's folder. One that replaces a file starts private, then gets
+// the target's mode and access list, and its owner and group where they differ and may be
+// given; a new one gets `newMode` as CreateUnique gives it. With `exact`, -1 unless the new
+// file is now what the target is, as the file system reports it (fchmod drops a set-group bit
+// silently), extended attributes included.
+int CreateBeside(const Target& target, bool exact, mode_t newMode, std::string& temporary)
 {
     const std::size_t slash = target.path.rfind('/');
-    temporary = (slash == std::string::npos ? std::string() : target.path.substr(0, slash + 1)) +
-                ".replace-XXXXXX";
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0) {
-        return -1;
+    const int fd =
+        CreateUnique(slash == std::string::npos ? std::string() : target.path.substr(0, slash + 1),
+                     target.exists ? 0600 : newMode, temporary);
+    if (fd < 0 || !target.exists) {
+        return fd;
     }
-    const mode_t mode = target.exists ? target.info.st_mode & 07777 : 0644;
+    const mode_t mode = target.info.st_mode & 07777;
     struct stat info = {};
     bool ok = ::fstat(fd, &info) == 0;
-    if (ok && target.exists &&
-        (info.st_uid != target.info.st_uid || info.st_gid != target.info.st_gid)) {
+    if (ok && (info.st_uid != target.info.st_uid || info.st_gid != target.info.st_gid)) {
         // Only root may give a file away; anyone else may give it a group of their own.
         ok = ::fchown(fd, target.info.st_uid, target.info.st_gid) == 0 || !exact;
     }
-    ok = ok && ::fchmod(fd, mode) == 0;
+    ok = ok && GiveAccessList(target.path, fd) && ::fchmod(fd, mode) == 0;
     if (ok && exact) {
+        std::map<std::string, std::string> old;
+        std::map<std::string, std::string> now;
         ok = ::fstat(fd, &info) == 0 && info.st_uid == target.info.st_uid &&
-             info.st_gid == target.info.st_gid && (info.st_mode & 07777) == mode;
+             info.st_gid == target.info.st_gid && (info.st_mode & 07777) == mode &&
+             ReadAttributes(-1, target.path, old) && ReadAttributes(fd, temporary, now) &&
+             old == now;
     }
     if (!ok) {
         ::close(fd);
@@ -150,7 +228,7 @@ bool RenameIntoPlace(const Target& target, int fd, const std::string& temporary,
     bool ok = write(file);
     ok = std::fflush(file) == 0 && ok && std::ferror(file) == 0;
     // Writing drops set-user and set-group bits: give them back.
-    ok = ok && ::fchmod(fd, target.exists ? target.info.st_mode & 07777 : 0644) == 0 &&
+    ok = ok && (!target.exists || ::fchmod(fd, target.info.st_mode & 07777) == 0) &&
          ::fsync(fd) == 0;
     ok = std::fclose(file) == 0 && ok;
     ok = ok && ::rename(temporary.c_str(), target.path.c_str()) == 0;
@@ -240,7 +318,7 @@ bool ReplaceFile(const std::string& path, const std::function<bool(std::FILE*)>&
     if (!FindTarget(path, target)) {
         return false;
     }
-    const int fd = CreateBeside(target, false, temporary);
+    const int fd = CreateBeside(target, false, 0644, temporary);
     return fd >= 0 && RenameIntoPlace(target, fd, temporary, write);
 }
 
@@ -252,10 +330,10 @@ bool RewriteFile(const std::string& path, const std::function<bool(std::FILE*)>&
         return false;
     }
     // A new file swapped in whole survives a crash; only one that would not be the same file
-    // (another name leads to it, it carries attributes, it cannot be made the old one's owner,
-    // group and mode, or the folder takes no new file) is written in place.
-    if (!target.exists || (target.info.st_nlink == 1 && !CarriesAttributes(target.path))) {
-        const int fd = CreateBeside(target, target.exists, temporary);
+    // (another name leads to it, it cannot be made the old one's owner, group, mode, access list
+    // and other attributes, or the folder takes no new file) is written in place.
+    if (!target.exists || target.info.st_nlink == 1) {
+        const int fd = CreateBeside(target, true, 0666, temporary);
         if (fd >= 0) {
             return RenameIntoPlace(target, fd, temporary, write);
         }

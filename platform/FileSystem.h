@@ -36,16 +36,18 @@ std::optional<std::string> ReadSmallFile(const std::string& path, std::size_t li
 // that any name the folder allows can be replaced), which takes the path's place only when
 // every byte reached the disk: a failed write leaves what was there before, and so does a
 // crash. For the program's own files. A link is written through; a file that exists keeps its
-// permissions (and its owner and group where the caller may give them) and is refused when its
-// owner may not write it (root too) or the caller may not; a new one gets 0644.
+// permissions and access list (and its owner and group where the caller may give them) and is
+// refused when its owner may not write it (root too) or the caller may not; a new one is made
+// with 0644, which the umask or the folder's default access list narrows as for any new file.
 bool ReplaceFile(const std::string& path, const std::function<bool(std::FILE*)>& write);
 bool ReplaceFile(const std::string& path, std::string_view bytes);
-// The same for a file the user chose, which stays the file it was (owner, group, mode, other
-// names, extended attributes). A new file, or one with a single name and no attributes but a
-// security label whose folder takes a new file that can be given its owner, group and mode, is
-// swapped in whole as above (a reader's open file keeps the old bytes). Any other is rewritten in
-// place, its old content put back when a write fails; that needs it readable, and is refused while
-// a deny-write reader has it open.
+// The same for a file the user chose, which stays the file it was (owner, group, mode, access
+// list, other names, extended attributes). A new file is made as any program makes one: 0666 less
+// the umask, or what the folder's default access list gives. One with a single name whose
+// folder takes a new file that can be given exactly its owner, group, mode, access list and
+// other extended attributes is swapped in whole as above (a reader's open file keeps the old
+// bytes). Any other is rewritten in place, its old content put back when a write fails; that
+// needs it readable, and is refused while a deny-write reader has it open.
 bool RewriteFile(const std::string& path, const std::function<bool(std::FILE*)>& write);
 
 // The absolute path of the running program's file.

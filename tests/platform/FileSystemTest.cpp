@@ -34,6 +34,22 @@ std::string ReadAll(std::FILE* file)
     return bytes;
 }
 
+// An access list in the kernel's form (version, then tag and permission, id; little-endian): the
+// owner rw, user nobody r, the group r, mask r, others none. That of a file of mode 0640, or a
+// folder's default for its new files.
+const std::string kNobodyReads = [] {
+    const std::uint32_t list[] = {2,   1 | 6 << 16,    ~0U, 2 | 4 << 16, 65534, 4 | 4 << 16,
+                                  ~0U, 0x10 | 4 << 16, ~0U, 0x20,        ~0U};
+    return std::string(reinterpret_cast<const char*>(list), sizeof list);
+}();
+
+std::string AccessList(const std::string& path)
+{
+    std::string list(256, '\0');
+    const ssize_t size = ::getxattr(path.c_str(), "system.posix_acl_access", list.data(), 256);
+    return list.substr(0, size < 0 ? 0 : static_cast<std::size_t>(size));
+}
+
 // A file with one name is swapped whole (a crash leaves the old or the new one); one with two
 // is written in place, so both names keep leading to it.
 TEST(FileSystemTest, RewriteFileKeepsTheFileAndAllOrNothingOfTheNewContent)
@@ -53,6 +69,12 @@ TEST(FileSystemTest, RewriteFileKeepsTheFileAndAllOrNothingOfTheNewContent)
         bool held;    // open by a reader that keeps writers out
         bool ok;      // root reads a write-only file all the same
         bool swapped; // a new file under the name
+        // A new file (no names) is compared with one any program makes under `umask`; a default
+        // access list of the folder; one of the file's own; written as settings (ReplaceFile).
+        mode_t umask = 022;
+        bool folderList = false;
+        bool ownList = false;
+        bool settings = false;
     } cases[] = {
         {"one name: swapped, mode kept", 1, false, 0604, "old", "a longer new content", false, 0,
          false, true, true},
@@ -83,6 +105,20 @@ TEST(FileSystemTest, RewriteFileKeepsTheFileAndAllOrNothingOfTheNewContent)
          false, false},
         {"two names, held by a reader that keeps writers out", 2, false, 0604, "old", "new", false,
          0, true, false, false},
+        {"a new file: what the umask leaves", 0, false, 0, "", "new", false, 0, false, true, true,
+         077},
+        {"a new file, settings: what the umask leaves", 0, false, 0, "", "new", false, 0, false,
+         true, true, 077, false, false, true},
+        {"a new file in a folder with a default list: its list", 0, false, 0, "", "new", false, 0,
+         false, true, true, 022, true},
+        {"one name in that folder, no list of its own: swapped, given none", 1, false, 0640, "old",
+         "new", false, 0, false, true, true, 022, true},
+        {"one name in that folder, a list of its own: swapped, keeps it", 1, false, 0640, "old",
+         "new", false, 0, false, true, true, 022, true, true},
+        {"settings in that folder, no list of their own: given none", 1, false, 0640, "old", "new",
+         false, 0, false, true, true, 022, true, false, true},
+        {"settings with a list of their own: kept", 1, false, 0640, "old", "new", false, 0, false,
+         true, true, 022, false, true, true},
     };
     const ScratchFolder scratch("RewriteFile");
     for (const auto& row : cases) {
@@ -90,16 +126,27 @@ TEST(FileSystemTest, RewriteFileKeepsTheFileAndAllOrNothingOfTheNewContent)
         const std::string other = scratch / "other name.csv";
         fs::remove(other);
         fs::remove(scratch / "file.csv");
-        const std::string path = scratch.Write("file.csv", row.old);
+        const char* folder = scratch.Path().c_str();
+        ::removexattr(folder, "system.posix_acl_default");
+        const std::string path =
+            row.names > 0 ? scratch.Write("file.csv", row.old) : scratch / "file.csv";
         if (row.names == 2) {
             fs::create_hard_link(path, other);
         }
         if (row.attribute) {
             ASSERT_EQ(::setxattr(path.c_str(), "user.origin", "scanner", 7, 0), 0);
         }
-        ASSERT_EQ(::chmod(path.c_str(), row.mode), 0);
+        const auto setList = [](const char* at, const char* which) {
+            return ::setxattr(at, which, kNobodyReads.data(), kNobodyReads.size(), 0) == 0;
+        };
+        ASSERT_TRUE(!row.ownList || setList(path.c_str(), "system.posix_acl_access"));
+        ASSERT_TRUE(!row.folderList || setList(folder, "system.posix_acl_default"));
+        const mode_t savedMask = ::umask(row.umask);
+        const std::string twin = row.names > 0 ? path : scratch.Write("twin.csv", "");
+        ASSERT_TRUE(row.names == 0 || ::chmod(path.c_str(), row.mode) == 0);
         struct stat before = {};
-        ASSERT_EQ(::stat(path.c_str(), &before), 0);
+        ASSERT_EQ(::stat(twin.c_str(), &before), 0);
+        const std::string listBefore = AccessList(twin);
 
         bool ok = false;
         std::string readerSaw;
@@ -108,10 +155,14 @@ TEST(FileSystemTest, RewriteFileKeepsTheFileAndAllOrNothingOfTheNewContent)
             ASSERT_EQ(reader != nullptr, row.held);
             const FileSizeLimit limit(row.limit == 0 ? RLIM_INFINITY : row.limit);
             ASSERT_TRUE(limit.IsSet());
-            ok = platform::RewriteFile(path, [&row](std::FILE* file) {
+            const auto writer = [&row](std::FILE* file) {
                 std::fputs(row.written.c_str(), file);
                 return !row.writerFails;
-            });
+            };
+            ok = row.settings ? platform::ReplaceFile(path, writer)
+                              : platform::RewriteFile(path, writer);
+            ::umask(savedMask);
+            fs::remove(scratch / "twin.csv");
             if (reader != nullptr) {
                 readerSaw = ReadAll(reader);
                 std::fclose(reader);
@@ -124,7 +175,9 @@ TEST(FileSystemTest, RewriteFileKeepsTheFileAndAllOrNothingOfTheNewContent)
         EXPECT_EQ(after.st_ino != before.st_ino, row.swapped);
         EXPECT_EQ(after.st_mode, before.st_mode);
         EXPECT_EQ(after.st_nlink, before.st_nlink);
-        EXPECT_EQ(std::distance(fs::directory_iterator(scratch.Path()), {}), row.names);
+        EXPECT_EQ(AccessList(path), listBefore);
+        EXPECT_EQ(std::distance(fs::directory_iterator(scratch.Path()), {}),
+                  std::max(row.names, 1));
         ASSERT_EQ(::chmod(path.c_str(), 0600), 0) << "to read it back";
         const std::string now = ReadAll(path);
         EXPECT_TRUE(now == (expected ? row.written : row.old)) << now.size() << " bytes";

@@ -126,6 +126,19 @@ TEST_F(ThumbnailRunTest, FailedPagesArePlaceholdersNotCachedWithOneWarning)
 
     EXPECT_FALSE(m_document->StartThumbnailThread());
     EXPECT_EQ(m_boxes.Codes(), (QStringList{"05002", "05002"}));
+
+    // A run that stops part way (out of memory, say) fails as well, and so does a page's.
+    const WorkCaller previous = SetWorkCaller([](const std::function<void()>& work) {
+        work();
+        throw std::bad_alloc();
+    });
+    CollectPages({1, 2});
+    EXPECT_FALSE(m_document->StartThumbnailThread());
+    m_document->m_nPageToOpen = 1;
+    EXPECT_FALSE(m_document->LoadPrintImage());
+    SetWorkCaller(previous);
+    EXPECT_FALSE(m_document->m_pPrintImage);
+    EXPECT_EQ(m_boxes.Codes(), (QStringList{"05002", "05002", "05002", "05003"}));
 }
 
 // Why: a double click on a thumbnail opens that page at full size, the placeholder's too; a

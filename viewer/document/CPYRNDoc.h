@@ -58,6 +58,11 @@ std::uint64_t ExpectedPageCount(const std::vector<std::uint32_t>& pages,
                                 std::uint32_t lettersExpected);
 void ExtendPageList(std::vector<std::uint32_t>& pages, std::uint64_t count);
 
+// How the worker thread runs a run's work: it calls it. Tests put their own in place to make a
+// run stop part way; an empty function restores the plain call. Returns the previous one.
+using WorkCaller = std::function<void(const std::function<void()>& work)>;
+WorkCaller SetWorkCaller(WorkCaller caller);
+
 // The viewer's one document: everything one opened log archive yields, and the sort, filter
 // and selection state that the views share.
 class CPYRNDoc : public QObject
@@ -90,8 +95,9 @@ public:
 
     // Runs `work` on the document's worker thread behind `dialog` (modal; hidden when its
     // m_bHidden is set) and returns when the worker has ended and the dialog has closed.
-    // `work` must not touch widgets; it reports through ProgressDialog::PostProgress.
-    void RunWorker(ProgressDialog& dialog, std::function<void()> work);
+    // `work` must not touch widgets; it reports through ProgressDialog::PostProgress. False when
+    // the work did not finish: it threw (out of memory, say) or no thread could be started.
+    bool RunWorker(ProgressDialog& dialog, std::function<void()> work);
 
     // --- File-Open and CSV save ---
     void OnFileOpen();

@@ -53,6 +53,9 @@ private:
     static constexpr int kDefaultMappingThreshold = 128 * 1024; // glibc's starting value
 };
 
+// What the worker thread runs a run's work through; none: the work is called.
+WorkCaller g_workCaller;
+
 void ShowOpenError(const QString& code)
 {
     ShowErrorMessage(kOpenErrorMessage, code, CPYRNDoc::MainWindow());
@@ -87,24 +90,37 @@ void RememberFolder(const QString& entry, const QString& chosen)
 
 } // namespace
 
-void CPYRNDoc::RunWorker(ProgressDialog& dialog, std::function<void()> work)
+WorkCaller SetWorkCaller(WorkCaller caller)
+{
+    std::swap(g_workCaller, caller);
+    return caller;
+}
+
+bool CPYRNDoc::RunWorker(ProgressDialog& dialog, std::function<void()> work)
 {
     if (m_worker.joinable()) {
         m_worker.join();
     }
-    m_worker = std::thread([&dialog, work = std::move(work)] {
-        const WorkerDoneGuard done(&dialog);
-        try {
-            work();
-        } catch (...) {
-            // The work reports its own failures; nothing may escape the thread.
-        }
-    });
+    bool finished = false;
+    try {
+        m_worker = std::thread([&dialog, &finished, caller = g_workCaller, work = std::move(work)] {
+            const WorkerDoneGuard done(&dialog);
+            try {
+                caller ? caller(work) : work();
+                finished = true;
+            } catch (...) {
+                // Nothing may escape the thread; the run failed.
+            }
+        });
+    } catch (...) {
+        return false; // no thread: nothing ran
+    }
     dialog.m_hThread = &m_worker;
     dialog.exec();
     if (m_worker.joinable()) {
         m_worker.join();
     }
+    return finished;
 }
 
 bool CPYRNDoc::OnOpenDocument(const QString& path)
@@ -155,7 +171,12 @@ bool CPYRNDoc::OnOpenDocument(const QString& path)
     context.strTempZipPath = tempZip;
     context.strArchivePath = path;
     context.pPassword = &password;
-    RunWorker(progress, [&context] { OpenLogThread(&context); });
+    if (!RunWorker(progress, [&context] { OpenLogThread(&context); }) && context.bOk) {
+        // The thread did not get through its steps: the open fails at the first.
+        context.bOk = false;
+        context.strCode = QStringLiteral("03006");
+        DeleteJobLog(context.pJobLogFile);
+    }
 
     if (context.bOk) {
         if (!context.bHasPageImages && !context.strCode.isEmpty()) {

@@ -249,7 +249,11 @@ bool CPYRNDoc::StartThumbnailThread()
         frame->ClearThumbnails();
         frame->SetThumbnailProgressRange(m_pMailPages->size());
     }
-    RunWorker(dialog, [&context] { ThumbnailThread(&context); });
+    if (!RunWorker(dialog, [&context] { ThumbnailThread(&context); })) {
+        // Stopped part way: the pages after it have no thumbnail.
+        context.bOk = false;
+        context.strCode = QStringLiteral("05002");
+    }
     if (!context.bOk) {
         ShowWarningMessage(kPageErrorMessage, context.strCode, MainWindow());
     }
@@ -279,7 +283,10 @@ bool CPYRNDoc::LoadPrintImage()
         dialog.m_nRange = 100;
         dialog.m_nPos = 0;
         context.pDialog = &dialog;
-        RunWorker(dialog, [&context] { PrintImageThread(&context); });
+        if (!RunWorker(dialog, [&context] { PrintImageThread(&context); })) {
+            context.bOk = false;
+            context.strCode = QStringLiteral("05003");
+        }
     }
     if (!context.bOk) {
         ShowWarningMessage(kPageErrorMessage, context.strCode, MainWindow());
