@@ -28,7 +28,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kPassword = "secret";
-const std::vector<std::string> kReaders = {"joblog", "zip", "stream", "adr", "compound"};
 
 std::string Joined(const std::vector<std::string>& names)
 {
@@ -39,10 +38,12 @@ std::string Joined(const std::vector<std::string>& names)
     return text;
 }
 
-// Every file of a reader's folder has its expectations, and every expectation its file.
+// Every file of every reader's folder has its expectations, and every expectation its file:
+// a file without a row would never run.
 TEST(HostileCorpusTest, EveryInputIsListedWithItsExpectedResult)
 {
-    for (const std::string& reader : kReaders) {
+    for (const auto& folder : fs::directory_iterator(fs::path(PYRN_TEST_DATA_DIR) / "hostile")) {
+        const std::string reader = folder.path().filename().string();
         std::set<std::string> files;
         for (const auto& entry : fs::directory_iterator(HostileFolder(reader))) {
             if (entry.path().filename() != "expected.txt") {

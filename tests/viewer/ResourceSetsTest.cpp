@@ -1,6 +1,7 @@
 // Why: every text the user sees comes from one of eleven sets (ten libraries and the built-in
 // Japanese one); a missing, empty or half-translated entry shows as a blank or English
 // control only in that language, where nobody on the team looks.
+#include "tests/HostileCorpus.h"
 #include "viewer/common/ResourceModule.h"
 
 #include <QApplication>
@@ -320,11 +321,12 @@ TEST(ResourceFallbackTest, KeepsTheCurrentSetWhenALibraryCannotBeUsed)
     const QString builtInCancel = ResourceModule::String(199);
     EXPECT_EQ(ResourceModule::Language(), QString("JP"));
     EXPECT_EQ(builtInCancel, QString("キャンセル"));
-    const std::string hostile = std::string(PYRN_TEST_DATA_DIR) + "/hostile/language-library/";
-    const std::vector<std::string> unusable = {
-        LibraryPath("XX"), hostile + "kwel_pyrnLanguageResourceXX.so",
-        hostile + "kwel_pyrnLanguageResourceEmpty.so",
-        hostile + "kwel_pyrnLanguageResourceTruncatedElf.so"};
+    std::vector<std::string> unusable = {LibraryPath("XX")};
+    for (const HostileInput& input : LoadHostileInputs("language-library")) {
+        EXPECT_EQ(input.Get("load"), "refused") << input.name;
+        unusable.push_back(input.Path());
+    }
+    ASSERT_GT(unusable.size(), 1u) << "the corpus has its rows";
     for (const std::string& path : unusable) {
         EXPECT_EQ(ResourceModule::LoadLanguageLibrary(path), nullptr) << path;
         EXPECT_EQ(ResourceModule::String(199), builtInCancel) << path;

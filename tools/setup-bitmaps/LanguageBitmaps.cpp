@@ -1,6 +1,7 @@
-// Draws setup's twenty language pictures once, into resources/setup/bitmaps/ (committed):
-// 274 x 19 pixels, the language's own name and its English name in parentheses, black on
-// white (normal) and white on blue (highlighted); 24 bits per pixel, Thai's normal one 8.
+// Draws setup's language pictures into resources/setup/bitmaps/ (committed; the target
+// setup_language_bitmaps runs it): 274 x 19 pixels, the language's own name and its English
+// name in parentheses, black on white (normal) and white on blue (highlighted); 24 bits per
+// pixel, Thai's normal one 8.
 //
 //   setup-language-bitmaps <output folder>
 #include <QFont>

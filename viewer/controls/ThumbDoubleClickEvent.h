@@ -9,6 +9,8 @@
 class ThumbDoubleClickEvent : public QEvent
 {
 public:
+    // The main frame tells its events apart by type: User + 32 is ProgressEvent
+    // (viewer/dialogs/ProgressDialog.h), + 34 AddThumbnailEvent (viewer/document/).
     static constexpr QEvent::Type kType = static_cast<QEvent::Type>(QEvent::User + 33);
 
     explicit ThumbDoubleClickEvent(QString pageText)

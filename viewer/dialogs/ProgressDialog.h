@@ -12,6 +12,9 @@ class QProgressBar;
 class ProgressEvent : public QEvent
 {
 public:
+    // The main frame tells its events apart by type: User + 33 is ThumbDoubleClickEvent
+    // (viewer/controls/), + 34 AddThumbnailEvent (viewer/document/); the done event takes a
+    // registered type.
     static constexpr QEvent::Type kType = static_cast<QEvent::Type>(QEvent::User + 32);
     explicit ProgressEvent(int value) : QEvent(kType), m_value(value) {}
     int value() const { return m_value; }

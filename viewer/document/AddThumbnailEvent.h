@@ -10,6 +10,8 @@ struct tagDORNPAGEIMGINFO;
 class AddThumbnailEvent : public QEvent
 {
 public:
+    // The main frame tells its events apart by type: User + 32 is ProgressEvent
+    // (viewer/dialogs/ProgressDialog.h), + 33 ThumbDoubleClickEvent (viewer/controls/).
     static constexpr QEvent::Type kType = static_cast<QEvent::Type>(QEvent::User + 34);
 
     AddThumbnailEvent(std::uint32_t page, const tagDORNPAGEIMGINFO* record)

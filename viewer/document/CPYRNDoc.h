@@ -135,6 +135,11 @@ public:
     static QWidget* MainWindow();
 
     // --- Data model ---
+    // The UI thread's. While a worker runs (RunWorker) the UI thread waits in its modal dialog
+    // and changes none of these. The open worker uses only its context record; the page-image
+    // worker decodes through m_pComFile; the thumbnail worker does too, reads the current
+    // mail's pages and details and alone inserts into m_pPageCache, whose pages the UI thread
+    // reaches only through the records that AddThumbnailEvent hands over.
     QString m_strCsvPath;
     QString m_strCsvBaseName; // empty: no log loaded
     QString m_strArchiveBaseName;
