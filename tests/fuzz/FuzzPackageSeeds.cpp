@@ -8,10 +8,11 @@
 #include "msipackage/CompoundFileWriter.h"
 #include "msipackage/MsiStreamName.h"
 #include "msipackage/SummaryInformation.h"
-#include "tests/TestFiles.h"
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <libgcab.h>
 #include <memory>
 #include <string>
@@ -25,9 +26,18 @@ using msitransform::CompoundFile;
 
 constexpr std::size_t kLargestStream = 64 << 10;
 
+std::string ReadAll(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 bool Write(const fs::path& path, const std::string& bytes)
 {
-    if (!WriteFile(path, bytes)) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+    out.close();
+    if (!out) {
         std::fprintf(stderr, "make_package_seeds: cannot write %s\n", path.c_str());
         return false;
     }
@@ -49,7 +59,7 @@ bool WritePool(const fs::path& path, const CompoundFile& file)
 
 bool WriteSeeds(const fs::path& folder, const fs::path& source, bool isPackage)
 {
-    const std::string bytes = ReadFile(source);
+    const std::string bytes = ReadAll(source);
     auto file = CompoundFile::Parse(bytes);
     if (!file) {
         std::fprintf(stderr, "make_package_seeds: %s: %s\n", source.c_str(), file.Error().c_str());

@@ -34,6 +34,12 @@ void Damage(const QString& path, const QString& how, const QString& otherProduct
     }
 }
 
+QByteArray Bytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 TEST(DamagedCacheTest, SameProductsPackageStandsInForTheCachedCopy)
 {
     const struct
@@ -64,7 +70,7 @@ TEST(DamagedCacheTest, SameProductsPackageStandsInForTheCachedCopy)
         ASSERT_TRUE(installed.finished);
         ASSERT_TRUE(machine.LogMessages().contains("result:0"));
         const QString installDat = machine.DataFolder() + "/Install.dat";
-        const QByteArray original = ReadFile(installDat);
+        const QByteArray original = Bytes(installDat);
         const QString other = EditedPackage(
             machine, "other.msi",
             {"UPDATE Property SET Value = '" + kOtherCode + "' WHERE Property = 'ProductCode'"});
@@ -90,8 +96,8 @@ TEST(DamagedCacheTest, SameProductsPackageStandsInForTheCachedCopy)
             EXPECT_TRUE(RegistryKeyExists(machine, kUninstallKey + CarriedProductCode()));
         } else if (QString(c.route) == "repair") {
             EXPECT_TRUE(QFileInfo::exists(InstallFolder(machine) + "/PYRN.ini"));
-            EXPECT_TRUE(ReadFile(CachedPackage(machine)) == original) << "not cached again";
-            EXPECT_TRUE(ReadFile(installDat) == original);
+            EXPECT_TRUE(Bytes(CachedPackage(machine)) == original) << "not cached again";
+            EXPECT_TRUE(Bytes(installDat) == original);
         } else {
             EXPECT_EQ(ProductLeftovers(machine), QStringList());
         }
