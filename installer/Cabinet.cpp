@@ -1,7 +1,7 @@
 #include "installer/Cabinet.h"
 
-#include "installer/GObjectPtr.h"
 #include "installer/TargetFolder.h"
+#include "msipackage/GObjectPtr.h"
 
 #include <gio/gio.h>
 #include <libgcab.h>
@@ -9,6 +9,10 @@
 #include <set>
 
 namespace installer {
+
+using msitransform::GlibFailure;
+using msitransform::GObjectPtr;
+
 namespace {
 
 using FileList = std::unique_ptr<GSList, void (*)(GSList*)>;

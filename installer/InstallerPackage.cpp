@@ -1,6 +1,6 @@
 #include "installer/InstallerPackage.h"
 
-#include "installer/GObjectPtr.h"
+#include "msipackage/GObjectPtr.h"
 #include "msipackage/TransformReader.h"
 #include "platform/FileSystem.h"
 
@@ -9,6 +9,10 @@
 #include <unistd.h>
 
 namespace installer {
+
+using msitransform::GlibFailure;
+using msitransform::GObjectPtr;
+
 namespace {
 
 constexpr std::size_t kMaxTransformBytes = 64 * 1024 * 1024;

@@ -343,8 +343,7 @@ bool Session::Cost()
             m_properties[directory] = folder->Path();
         }
     }
-    m_costed = ChooseComponents();
-    return m_costed;
+    return ChooseComponents();
 }
 
 std::string Session::ErrorText(int number, const std::vector<std::string>& fields)

@@ -93,7 +93,6 @@ public:
     // Resolves the folders and chooses the components' states for the run's mode. False, with
     // the reason logged, when a folder or condition cannot be used.
     bool Cost();
-    bool IsCosted() const { return m_costed; }
     // The resolved folder of a Directory row; null when it has none.
     const TargetFolder* Folder(const std::string& directory);
     // True for one of the system's folders that packages install below, which stay.
@@ -141,7 +140,6 @@ private:
     std::map<std::string, std::optional<TargetFolder>, std::less<>> m_folders;
     std::map<std::string, std::string, std::less<>> m_folderProblems;
     std::map<std::string, ComponentState> m_components;
-    bool m_costed = false;
     std::string m_reportedFormat;
 };
 

@@ -1,5 +1,7 @@
 #include "msipackage/CabinetModes.h"
 
+#include "msipackage/GObjectPtr.h"
+
 #include <gio/gio.h>
 #include <libgcab.h>
 #include <memory>
@@ -8,21 +10,9 @@ namespace msitransform {
 
 namespace {
 
-struct GObjectUnref
-{
-    void operator()(gpointer object) const { g_object_unref(object); }
-};
-template <typename T>
-using GObjectPtr = std::unique_ptr<T, GObjectUnref>;
-
 Failure CabinetFailure(const std::string& what, GError* error)
 {
-    std::string message = "cabinet: " + what;
-    if (error != nullptr) {
-        message += ": " + std::string(error->message);
-        g_error_free(error);
-    }
-    return Failure{message};
+    return GlibFailure("cabinet: " + what, error);
 }
 
 // The cabinet loaded and extracted into memory (each file's bytes held by its GCabFile).

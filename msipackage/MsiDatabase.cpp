@@ -1,5 +1,7 @@
 #include "msipackage/MsiDatabase.h"
 
+#include "msipackage/GObjectPtr.h"
+
 #include <cstdio>
 #include <libmsi.h>
 #include <memory>
@@ -11,28 +13,11 @@ namespace msitransform {
 
 namespace {
 
-struct GObjectUnref
-{
-    void operator()(gpointer object) const { g_object_unref(object); }
-};
 struct GFree
 {
     void operator()(gpointer memory) const { g_free(memory); }
 };
-template <typename T>
-using GObjectPtr = std::unique_ptr<T, GObjectUnref>;
 using GText = std::unique_ptr<gchar, GFree>;
-
-// Takes a GLib error and turns it into a failure naming what was being done.
-Failure Failed(const std::string& what, GError* error)
-{
-    std::string message = what;
-    if (error != nullptr) {
-        message += ": " + std::string(error->message);
-        g_error_free(error);
-    }
-    return Failure{message};
-}
 
 Outcome<std::vector<std::vector<std::string>>> QueryTexts(LibmsiDatabase* db,
                                                           const std::string& sql)
@@ -40,7 +25,7 @@ Outcome<std::vector<std::vector<std::string>>> QueryTexts(LibmsiDatabase* db,
     GError* error = nullptr;
     GObjectPtr<LibmsiQuery> query(libmsi_query_new(db, sql.c_str(), &error));
     if (!query || !libmsi_query_execute(query.get(), nullptr, &error)) {
-        return Failed(sql, error);
+        return GlibFailure(sql, error);
     }
     std::vector<std::vector<std::string>> rows;
     while (GObjectPtr<LibmsiRecord> record{libmsi_query_fetch(query.get(), nullptr)}) {
@@ -59,14 +44,14 @@ Outcome<MsiTable> LoadTable(LibmsiDatabase* db, const std::string& name)
     GError* error = nullptr;
     GObjectPtr<LibmsiRecord> keys(libmsi_database_get_primary_keys(db, name.c_str(), &error));
     if (!keys) {
-        return Failed("primary keys of " + name, error);
+        return GlibFailure("primary keys of " + name, error);
     }
     const guint keyCount = libmsi_record_get_field_count(keys.get());
 
     const std::string sql = "SELECT * FROM `" + name + "`";
     GObjectPtr<LibmsiQuery> query(libmsi_query_new(db, sql.c_str(), &error));
     if (!query || !libmsi_query_execute(query.get(), nullptr, &error)) {
-        return Failed(sql, error);
+        return GlibFailure(sql, error);
     }
     GObjectPtr<LibmsiRecord> names(
         libmsi_query_get_column_info(query.get(), LIBMSI_COL_INFO_NAMES, &error));
@@ -74,7 +59,7 @@ Outcome<MsiTable> LoadTable(LibmsiDatabase* db, const std::string& name)
         error == nullptr ? libmsi_query_get_column_info(query.get(), LIBMSI_COL_INFO_TYPES, &error)
                          : nullptr);
     if (!names || !types) {
-        return Failed("columns of " + name, error);
+        return GlibFailure("columns of " + name, error);
     }
     std::vector<MsiColumn> columns;
     const guint count = libmsi_record_get_field_count(names.get());
@@ -141,7 +126,7 @@ Outcome<MsiDatabase> MsiDatabase::Load(const std::string& path)
     GObjectPtr<LibmsiDatabase> db(
         libmsi_database_new(path.c_str(), LIBMSI_DB_FLAGS_READONLY, nullptr, &error));
     if (!db) {
-        return Failed("cannot open " + path, error);
+        return GlibFailure("cannot open " + path, error);
     }
     MsiDatabase database;
     auto tables = QueryTexts(db.get(), "SELECT `Name` FROM `_Tables`");
@@ -159,7 +144,7 @@ Outcome<MsiDatabase> MsiDatabase::Load(const std::string& path)
 
     GObjectPtr<LibmsiSummaryInfo> summary(libmsi_summary_info_new(db.get(), 0, &error));
     if (!summary) {
-        return Failed("summary information of " + path, error);
+        return GlibFailure("summary information of " + path, error);
     }
     auto summaryText = [&](LibmsiProperty property) {
         const gchar* text = libmsi_summary_info_get_string(summary.get(), property, nullptr);

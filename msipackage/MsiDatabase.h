@@ -34,7 +34,6 @@ public:
     int CodePage() const { return m_codePage; }
     void SetCodePage(int codePage) { m_codePage = codePage; }
     const MsiSummary& Summary() const { return m_summary; }
-    void SetSummary(MsiSummary summary) { m_summary = std::move(summary); }
 
     // A value of the Property table, when the row is there.
     std::optional<std::string> Property(std::string_view name) const;

@@ -34,19 +34,21 @@ bool OpenedRegularFile(int fd)
            ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
 }
 
-std::FILE* OpenLocked(const std::string& path, const char* mode, int lock, bool regularOnly)
+} // namespace
+
+std::FILE* OpenDenyWrite(const std::string& path, const char* mode)
 {
     const int flags = OpenFlags(mode);
     if (flags < 0) {
         return nullptr;
     }
     // Truncation waits until the lock is ours, so a refused writer destroys nothing.
-    const int fd = ::open(path.c_str(), flags | O_CLOEXEC | (regularOnly ? O_NONBLOCK : 0), 0666);
+    const int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
     if (fd < 0) {
         return nullptr;
     }
     // The lock belongs to the open file description, so fclose releases it.
-    if ((regularOnly && !OpenedRegularFile(fd)) || ::flock(fd, lock | LOCK_NB) != 0 ||
+    if (!OpenedRegularFile(fd) || ::flock(fd, LOCK_SH | LOCK_NB) != 0 ||
         (mode[0] == 'w' && ::ftruncate(fd, 0) != 0)) {
         ::close(fd);
         return nullptr;
@@ -56,18 +58,6 @@ std::FILE* OpenLocked(const std::string& path, const char* mode, int lock, bool 
         ::close(fd);
     }
     return file;
-}
-
-} // namespace
-
-std::FILE* OpenDenyWrite(const std::string& path, const char* mode)
-{
-    return OpenLocked(path, mode, LOCK_SH, true);
-}
-
-std::FILE* OpenExclusive(const std::string& path, const char* mode)
-{
-    return OpenLocked(path, mode, LOCK_EX, false);
 }
 
 } // namespace platform

@@ -6,7 +6,7 @@
 #include "platform/SetupFolders.h"
 #include "platform/StringTables.h"
 #include "setup/LanguageTable.h"
-#include "setup/MsiDatabase.h"
+#include "setup/PackageQuery.h"
 #include "setup/ProductNames.h"
 #include "setup/PurgeFolder.h"
 #include "setup/SetupLog.h"
@@ -61,7 +61,7 @@ void RemoveFolderClearingReadOnly(const QString& path)
 // True when the package at `path` opens and is the product `guid`.
 bool IsPackageOf(const QString& path, const QString& guid)
 {
-    MsiDatabase database;
+    PackageQuery database;
     QStringList fields;
     if (guid.isEmpty() || database.Open(path) != kErrorSuccess ||
         database.OpenView(kProductCodeQuery) != kErrorSuccess ||
@@ -111,7 +111,7 @@ int CInstallMgr::ExtractPackage()
     const QString package = ExtractedPackagePath();
     m_resourceMgr.ExtractResource(kPackageResource, package);
 
-    MsiDatabase database;
+    PackageQuery database;
     int result = database.Open(package);
     if (result != kErrorSuccess) {
         Log().Printf(LogLevel::Error, "MsiOpenDatabase() returned [%d].", result);

@@ -37,7 +37,6 @@ public:
 
     CResourceMgr& GetResourceMgr() { return m_resourceMgr; }
     const QString& GetGuid() const { return m_guid; }
-    const QString& GetDataFolder() const { return m_dataFolder; }
 
 private:
     QString ExtractedPackagePath() const;

@@ -40,8 +40,6 @@ public:
 
     // The local time source; tests set their own.
     void SetClock(Clock clock);
-    // The full path of the day's file, once opened.
-    const QString& FilePath() const { return m_filePath; }
 
 private:
     QDateTime Now() const;

@@ -1,6 +1,7 @@
 // Helpers for the archive tests: archives written on the spot, byte patches, folder listings.
 #pragma once
 
+#include "tests/TestFiles.h"
 #include "tools/SampleArchive.h"
 
 #include <cstdint>
@@ -24,8 +25,8 @@ inline bool WriteZip(const std::string& path, const std::vector<Member>& members
 // Runs 7zz with `arguments` in `folder`; true when it exits with 0.
 bool Run7zz(const std::filesystem::path& folder, const std::vector<std::string>& arguments);
 
-std::string ReadFile(const std::filesystem::path& path);
-void WriteFile(const std::filesystem::path& path, const std::string& content);
+using ::ReadFile;
+using ::WriteFile;
 
 // Replaces every occurrence of `from` by `to` (same length) in the file; the count replaced.
 int PatchFile(const std::string& path, const std::string& from, const std::string& to);

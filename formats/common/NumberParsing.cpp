@@ -24,22 +24,21 @@ std::uint64_t DigitValue(char c)
                       : static_cast<std::uint64_t>(c - 'A' + 10);
 }
 
-std::string_view WithoutLeadingZeros(std::string_view text)
-{
-    const std::size_t first = text.find_first_not_of('0');
-    return first == std::string_view::npos ? std::string_view() : text.substr(first);
-}
-
-// The digits of `text` in `base`, refusing anything else, with overflow found exactly.
-int ParseDigits(std::string_view text, std::uint64_t base, bool (*isDigit)(char),
+// The digits of `text` in `base`, refusing any text that `isText` refuses, with overflow
+// found exactly.
+int ParseDigits(std::string_view text, std::uint64_t base, bool (*isText)(std::string_view),
                 std::uint64_t& value)
 {
-    if (text.empty() || !std::all_of(text.begin(), text.end(), isDigit)) {
+    if (text.empty() || !isText(text)) {
         return -1;
     }
+    // Kept from call to call: the page index file parses numbers on every line.
+    thread_local std::string digits;
+    digits.assign(text);
+    StripLeadingZeros(digits);
     constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max();
     std::uint64_t result = 0;
-    for (const char c : WithoutLeadingZeros(text)) {
+    for (const char c : digits) {
         const std::uint64_t digit = DigitValue(c);
         if (result > (kMax - digit) / base) {
             return -2;
@@ -81,12 +80,12 @@ void StripLeadingZeros(std::string& text)
 
 int ParseUInt64(std::string_view text, std::uint64_t& value)
 {
-    return ParseDigits(text, 10, IsDigit, value);
+    return ParseDigits(text, 10, IsDecimalText, value);
 }
 
 int ParseHexUInt64(std::string_view text, std::uint64_t& value)
 {
-    return ParseDigits(text, 16, IsUpperHexDigit, value);
+    return ParseDigits(text, 16, IsHexText, value);
 }
 
 int ParseUInt32(std::string_view text, std::uint32_t& value)

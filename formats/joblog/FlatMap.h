@@ -100,19 +100,6 @@ public:
 
     std::size_t size() const { return m_size; }
 
-    // How far the entries lie from their home slots, summed: the probes that finding every
-    // key takes beyond the first.
-    std::size_t TotalDisplacement() const
-    {
-        std::size_t total = 0;
-        for (std::size_t i = 0; i < m_slots.size(); ++i) {
-            if (IsUsed(i)) {
-                total += (i - Home(m_slots[i].key)) & Mask();
-            }
-        }
-        return total;
-    }
-
     // Calls `visit(key, value)` for every entry, in no particular order.
     template <class Visit>
     void ForEach(Visit&& visit)

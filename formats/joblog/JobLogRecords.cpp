@@ -434,7 +434,12 @@ int JobLogFile::BuildJobDetails(std::size_t rowIndex, int currentMail)
         if (detailSheets == nullptr) {
             return -1;
         }
-        sheets.Stack(static_cast<std::uint32_t>(detail), *detailSheets, row.sheetNo, time);
+        const auto index = static_cast<std::uint32_t>(detail);
+        if (FindOpenSheet(*detailSheets, row.sheetNo) >= 0) {
+            sheets.StackFed(index, *detailSheets, row.sheetNo, time);
+        } else {
+            sheets.StackAgain(index, *detailSheets, row.sheetNo, time);
+        }
         return 0;
     }
 
@@ -569,7 +574,15 @@ int JobLogFile::FindDetailByNumber(std::uint32_t number) const
 
 int JobLogFile::FindOpenSheet(const SheetList& sheets, std::uint32_t number) const
 {
-    // The build itself asks SheetTracker, which keeps the fed sheets of each number.
+    // The sheets of the row's detail are asked of the build's tracker, which keeps the fed
+    // sheets of each number.
+    if (m_pIndex && m_pIndex->row.mailNoParse == 0) {
+        const int detail = FindDetailByNumber(m_pIndex->row.mailNo);
+        if (detail >= 0 &&
+            (*m_pDetails)[static_cast<std::size_t>(detail)]->pSheets.get() == &sheets) {
+            return m_pIndex->sheets.LastFed(static_cast<std::uint32_t>(detail), sheets, number);
+        }
+    }
     int index = -1;
     for (std::size_t i = 0; i < sheets.size(); ++i) {
         if (sheets[i].nSheetNo == number && sheets[i].strTime.empty()) {

@@ -75,27 +75,48 @@ void SheetTracker::Feed(std::uint32_t detail, SheetList& sheets, SheetRecord she
     }
 }
 
-void SheetTracker::Stack(std::uint32_t detail, SheetList& sheets, std::uint32_t sheetNo,
-                         std::string_view time)
+int SheetTracker::LastFed(std::uint32_t detail, const SheetList& sheets, std::uint32_t sheetNo)
+{
+    Group* group = FindGroup(detail, sheetNo);
+    if (group == nullptr) {
+        return -1;
+    }
+    int last = -1;
+    std::uint32_t firstFed = kNone;
+    for (std::uint32_t node = group->fedFrom; node != kNone; node = m_nodes[node].next) {
+        if (sheets[m_nodes[node].place].nState == kSheetFed) {
+            firstFed = firstFed == kNone ? node : firstFed;
+            last = static_cast<int>(m_nodes[node].place);
+        }
+    }
+    group->fedFrom = firstFed;
+    return last;
+}
+
+void SheetTracker::StackFed(std::uint32_t detail, SheetList& sheets, std::uint32_t sheetNo,
+                            std::string_view time)
 {
     Group* group = FindGroup(detail, sheetNo);
     if (group == nullptr) {
         return;
     }
-    bool stacked = false;
     for (std::uint32_t node = group->fedFrom; node != kNone; node = m_nodes[node].next) {
         SheetRecord& sheet = sheets[m_nodes[node].place];
         if (sheet.nState == kSheetFed) {
             sheet.nState = kSheetStacked;
             sheet.strTime = time;
-            stacked = true;
         }
     }
     group->fedFrom = kNone;
-    if (stacked) {
+}
+
+void SheetTracker::StackAgain(std::uint32_t detail, SheetList& sheets, std::uint32_t sheetNo,
+                              std::string_view time)
+{
+    Group* group = FindGroup(detail, sheetNo);
+    if (group == nullptr) {
         return;
     }
-    // None of this number is fed: its first sheet left (stacked or suspended) appears again.
     while (group->first != kNone && sheets[m_nodes[group->first].place].nState == kDeleted) {
         group->first = m_nodes[group->first].next;
     }

@@ -28,10 +28,15 @@ public:
     void AddDetail(std::uint32_t detail);
     // Appends `sheet`, fed, to the sheets of `detail`.
     void Feed(std::uint32_t detail, SheetList& sheets, SheetRecord sheet);
+    // The place of the last fed sheet numbered `sheetNo` in `detail`, or -1.
+    int LastFed(std::uint32_t detail, const SheetList& sheets, std::uint32_t sheetNo);
     // Sheet `sheetNo` of `detail` was stacked at `time`: every fed sheet of that number is
-    // stacked; with none, the first sheet of that number appears once more, stacked.
-    void Stack(std::uint32_t detail, SheetList& sheets, std::uint32_t sheetNo,
-               std::string_view time);
+    // stacked (StackFed); when none is fed, the first sheet of that number left appears once
+    // more, stacked (StackAgain).
+    void StackFed(std::uint32_t detail, SheetList& sheets, std::uint32_t sheetNo,
+                  std::string_view time);
+    void StackAgain(std::uint32_t detail, SheetList& sheets, std::uint32_t sheetNo,
+                    std::string_view time);
     // In every unfinished detail, every fed sheet is suspended at `time`.
     void SuspendUnfinished(const DetailList& details, std::string_view time);
     // The mail of `detail` finished after a suspension: its suspended sheets are deleted and

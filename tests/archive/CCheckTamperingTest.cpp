@@ -2,7 +2,6 @@
 // file, and any changed byte of the log, must be refused.
 #include "formats/archive/CCheckTampering.h"
 
-#include "platform/SharedFile.h"
 #include "tests/ScratchFolder.h"
 #include "tests/TestArchives.h"
 
@@ -124,7 +123,7 @@ TEST_F(CCheckTamperingTest, RefusesLogLockedByAWriter)
 {
     const std::string log = Log("job log\r\n");
     const std::string digest = Digest(DigestBytes("79c0101e38d74319977d3954c1e4f1ad"));
-    std::FILE* writer = platform::OpenExclusive(log, "ab");
+    std::FILE* writer = OpenLockedWriter(log);
     ASSERT_NE(writer, nullptr);
     EXPECT_EQ(m_check.Verify(digest, log), -1);
     std::fclose(writer);

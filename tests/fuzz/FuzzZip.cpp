@@ -7,12 +7,11 @@
 #include "archiver/ArchiveCommand.h"
 #include "archiver/ArchiverApi.h"
 #include "archiver/CommandLine.h"
+#include "tests/TestFiles.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -58,12 +57,6 @@ int Test(const std::string& archive, std::optional<std::string_view> password)
     return Run(line);
 }
 
-std::string ReadAll(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // The names directly in `folder`; aborts when it cannot be listed.
 std::size_t CountEntries(const fs::path& folder)
 {
@@ -98,7 +91,7 @@ void CheckExtracted(const fs::path& sandbox, const fs::path& destination,
     if (error) {
         FuzzFailure("cannot walk the destination");
     }
-    if (ReadAll(destination / kArchiveName) != archiveBytes) {
+    if (ReadFile(destination / kArchiveName) != archiveBytes) {
         FuzzFailure("the extraction changed the archive copy");
     }
     if (result != kArchiverOk && CountEntries(destination) != 1) {

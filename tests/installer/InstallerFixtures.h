@@ -4,6 +4,7 @@
 
 #include "msipackage/ChangeList.h"
 #include "msipackage/MsiDatabase.h"
+#include "tests/TestFiles.h"
 
 #include <QByteArray>
 #include <QProcess>
@@ -11,9 +12,7 @@
 #include <QStringList>
 #include <array>
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -59,10 +58,10 @@ inline std::string ChangeListPath(const Language& language)
     return std::string(PYRN_INSTALLER_SOURCE_DIR) + "/languages/" + language.code + ".txt";
 }
 
+// The suite's name for ReadFile.
 inline std::string ReadBytes(const std::filesystem::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    return ReadFile(path);
 }
 
 // The built package, read through libmsi once for the whole suite.

@@ -3,10 +3,10 @@
 #include "formats/joblog/ExportDataLines.h"
 
 #include "tests/ScratchFolder.h"
+#include "tests/TestFiles.h"
 
 #include <csignal>
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/resource.h>
@@ -17,12 +17,6 @@ namespace {
 const std::string kHeader = "Making Mail History\nJob name,J\r\nJob ID,1\nFeed Tray 1,a\n"
                             "Feed Tray 2,b\nFeed Tray 3,c\nStandard Tray,d\nNo.,Time\n";
 
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 class ExportDataLinesTest : public ::testing::Test
 {
 protected:
@@ -31,7 +25,7 @@ protected:
     {
         const std::string from = m_scratch.Write("log.csv", source);
         const int result = ExportDataLines(from, Destination());
-        out = ReadAll(Destination());
+        out = ReadFile(Destination());
         return result;
     }
     std::string Destination() const { return m_scratch / "out.csv"; }
@@ -86,7 +80,7 @@ TEST_F(ExportDataLinesTest, ReplacesAnExistingDestinationAndMayOverwriteItsSourc
 
     const std::string same = m_scratch.Write("same.csv", kHeader + "1,a\n2,b\n");
     EXPECT_EQ(ExportDataLines(same, same), 0);
-    EXPECT_EQ(ReadAll(same), "1,a\r\n2,b");
+    EXPECT_EQ(ReadFile(same), "1,a\r\n2,b");
 }
 
 TEST_F(ExportDataLinesTest, FailedWriteLeavesWhatWasThereAndNoStrayFile)
@@ -108,7 +102,7 @@ TEST_F(ExportDataLinesTest, FailedWriteLeavesWhatWasThereAndNoStrayFile)
     EXPECT_EQ(fresh, -1);
     EXPECT_EQ(over, -1);
     EXPECT_FALSE(std::filesystem::exists(Destination()));
-    EXPECT_EQ(ReadAll(old), "the user's earlier export");
+    EXPECT_EQ(ReadFile(old), "the user's earlier export");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_scratch.Path()), {}), 2);
 }
 
@@ -123,14 +117,14 @@ TEST_F(ExportDataLinesTest, ExistingDestinationKeepsItsLinkAndPermissions)
     std::filesystem::create_symlink(real, link);
     EXPECT_EQ(ExportDataLines(source, link), 0);
     EXPECT_TRUE(std::filesystem::is_symlink(link));
-    EXPECT_EQ(ReadAll(real), "1,a");
+    EXPECT_EQ(ReadFile(real), "1,a");
     EXPECT_EQ(std::filesystem::status(real).permissions(), std::filesystem::perms(0640));
 
     const std::string locked = m_scratch.Write("locked.csv", "keep");
     std::filesystem::permissions(locked, std::filesystem::perms(0444));
     if (::access(locked.c_str(), W_OK) != 0) { // root may write anything
         EXPECT_EQ(ExportDataLines(source, locked), -1);
-        EXPECT_EQ(ReadAll(locked), "keep");
+        EXPECT_EQ(ReadFile(locked), "keep");
     }
 }
 

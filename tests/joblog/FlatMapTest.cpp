@@ -12,6 +12,35 @@
 
 namespace {
 
+// A number that counts the map's comparisons with it: finding a key compares it once in its own
+// slot and once in every slot it lies beyond its home.
+std::size_t g_comparisons = 0;
+struct CountedNumber
+{
+    std::uint64_t number = 0;
+    bool operator==(const CountedNumber& other) const
+    {
+        ++g_comparisons;
+        return number == other.number;
+    }
+};
+struct CountedNumberHash
+{
+    std::uint64_t operator()(const CountedNumber& key) const { return key.number; }
+};
+using CountedMap = FlatMap<CountedNumber, std::uint64_t, CountedNumberHash>;
+
+// The probes that finding every key of `numbers` takes beyond the first.
+template <typename Numbers>
+std::size_t ProbesBeyondFirst(const CountedMap& map, const Numbers& numbers)
+{
+    g_comparisons = 0;
+    for (const auto number : numbers) {
+        EXPECT_NE(map.Find(CountedNumber{number}), nullptr) << number;
+    }
+    return g_comparisons - std::size(numbers);
+}
+
 TEST(FlatMapTest, KeepsEveryKeyThroughGrowthAndCollisions)
 {
     // Sequential keys, keys that share their low bits, and random ones.
@@ -61,23 +90,22 @@ TEST(FlatMapTest, NumbersThatCrowdTheUnkeyedHashSpreadOut)
             }
         }
     }
-    FlatMap<std::uint64_t, std::uint64_t, NumberHash> map;
+    CountedMap map;
     for (const std::uint32_t number : numbers) {
-        map.FindOrInsert(number, number);
+        map.FindOrInsert(CountedNumber{number}, number);
     }
     ASSERT_EQ(map.size(), kNumbers);
     // Random placement at four fifths full averages about 2.5 probes beyond the first; the
     // crowded block cost about kNumbers / 2.
-    EXPECT_LT(map.TotalDisplacement(), 8 * kNumbers);
-    for (const std::uint32_t number : numbers) {
-        ASSERT_NE(map.Find(number), nullptr);
-    }
+    EXPECT_LT(ProbesBeyondFirst(map, numbers), 8 * kNumbers);
 
-    FlatMap<std::uint64_t, std::uint64_t, NumberHash> ordinary;
+    CountedMap ordinary;
+    std::vector<std::uint64_t> counting(kNumbers);
     for (std::uint64_t number = 1; number <= kNumbers; ++number) {
-        ordinary.FindOrInsert(number, number);
+        ordinary.FindOrInsert(CountedNumber{number}, number);
+        counting[number - 1] = number;
     }
-    EXPECT_EQ(ordinary.TotalDisplacement(), 0u) << "mails counting up lost their layout";
+    EXPECT_EQ(ProbesBeyondFirst(ordinary, counting), 0u) << "mails counting up lost their layout";
 }
 
 TEST(FlatMapTest, LetterCountersKeepTextsApartAndResetTogether)

@@ -2,8 +2,8 @@
 // refuse, each tolerated variant must pass, and no input may get past them by accident.
 #include "formats/joblog/JobLogFile.h"
 
-#include "platform/SharedFile.h"
 #include "tests/ScratchFolder.h"
+#include "tests/TestFiles.h"
 #include "tests/joblog/JobLogBuilder.h"
 
 #include <algorithm>
@@ -265,9 +265,9 @@ TEST_F(JobLogFileTest, LoadFreesRowsAndLeavesTheLogLockedAgainstWriters)
     EXPECT_EQ(reader.Load(path), 0);
     EXPECT_EQ(reader.m_pRows, nullptr);
     ASSERT_NE(reader.m_pStream, nullptr);
-    EXPECT_EQ(platform::OpenExclusive(path, "a"), nullptr) << "a writer got in";
+    EXPECT_EQ(OpenLockedWriter(path), nullptr) << "a writer got in";
     Close(reader);
-    std::FILE* writer = platform::OpenExclusive(path, "a");
+    std::FILE* writer = OpenLockedWriter(path);
     ASSERT_NE(writer, nullptr);
 
     JobLogFile blocked;

@@ -1,8 +1,8 @@
 // Why: every later reader of the page-image stream (index, layout, decoder, geometry) takes its
 // resolutions, level modes and first-page offset from the job header.
 #include "formats/pagestream/CDornComFile.h"
-#include "platform/SharedFile.h"
 #include "tests/ScratchFolder.h"
+#include "tests/TestFiles.h"
 
 #include <cstdint>
 #include <gtest/gtest.h>
@@ -210,7 +210,7 @@ TEST_F(JobHeaderTest, OpenRefusesWhatIsNoReadableFile)
     EXPECT_EQ(m_file.Open((m_folder.Path() / "missing.prn").string()), -1);
     EXPECT_EQ(m_file.Open(m_folder.Path().string()), -1);
     const std::string path = Write("?h");
-    std::FILE* writer = platform::OpenExclusive(path, "ab");
+    std::FILE* writer = OpenLockedWriter(path);
     ASSERT_NE(writer, nullptr);
     EXPECT_EQ(m_file.Open(path), -1) << "a writer holds the stream";
     std::fclose(writer);
@@ -223,7 +223,7 @@ TEST_F(JobHeaderTest, OpenKeepsWritersOutUntilClose)
     const std::string path = Write(bytes);
     ASSERT_EQ(m_file.Open(path), 0);
     EXPECT_EQ(m_file.m_nFileLength, bytes.size());
-    EXPECT_EQ(platform::OpenExclusive(path, "ab"), nullptr);
+    EXPECT_EQ(OpenLockedWriter(path), nullptr);
     ASSERT_EQ(m_file.ReadJobHeader(), 0);
 
     m_file.Close();
@@ -231,7 +231,7 @@ TEST_F(JobHeaderTest, OpenKeepsWritersOutUntilClose)
     EXPECT_EQ(m_file.m_nFileLength, 0u);
     EXPECT_EQ(m_file.m_pJobHeader, nullptr);
     EXPECT_EQ(m_file.ReadJobHeader(), -1) << "no stream to read";
-    std::FILE* writer = platform::OpenExclusive(path, "ab");
+    std::FILE* writer = OpenLockedWriter(path);
     EXPECT_NE(writer, nullptr);
     std::fclose(writer);
 }

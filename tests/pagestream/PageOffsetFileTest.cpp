@@ -4,13 +4,12 @@
 
 #include "tests/FileSizeLimit.h"
 #include "tests/ScratchFolder.h"
+#include "tests/TestFiles.h"
 #include "tests/pagestream/PageIndexRecords.h"
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <iterator>
 #include <memory>
 #include <set>
 #include <string>
@@ -18,12 +17,6 @@
 #include <vector>
 
 namespace {
-
-std::string ReadBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 std::set<std::string> Names(const std::filesystem::path& folder)
 {
@@ -140,15 +133,15 @@ TEST_F(PageOffsetFileTest, WritesMarkAndCrLfLinesThatReadBack)
     const std::vector<tagDORNPAGEPOS> index = {
         {2, 0x1F4, 10}, {1, 0, 0x1F4}, {kWholeJobPage, 0xFFFFFFFFFFFFFFFF, 0xABCDEF}};
     ASSERT_EQ(WritePageOffsetFile(path, index), 0);
-    EXPECT_EQ(ReadBytes(path), "\xEF\xBB\xBF" + kLine2 + "\r\n" + kLine1 + "\r\n" +
-                                   "4294967295,FFFFFFFFFFFFFFFF,0000000000ABCDEF\r\n");
+    EXPECT_EQ(ReadFile(path), "\xEF\xBB\xBF" + kLine2 + "\r\n" + kLine1 + "\r\n" +
+                                  "4294967295,FFFFFFFFFFFFFFFF,0000000000ABCDEF\r\n");
 
     ASSERT_EQ(WritePageOffsetFile(path, {{2, 0x1F4, 10}, {1, 0, 0x1F4}}), 0);
     ASSERT_EQ(ReadPageOffsetFile(path, m_index), 0);
     EXPECT_EQ(Flatten(*m_index), kTwoPages);
 
     ASSERT_EQ(WritePageOffsetFile(path, {}), 0);
-    EXPECT_EQ(ReadBytes(path), "\xEF\xBB\xBF");
+    EXPECT_EQ(ReadFile(path), "\xEF\xBB\xBF");
     EXPECT_EQ(Names(m_folder.Path()), (std::set<std::string>{"job.adr"}));
 }
 
@@ -165,7 +158,7 @@ TEST_F(PageOffsetFileTest, RefusesPathsItCannotWrite)
     EXPECT_EQ(WritePageOffsetFile(folder, index), -1);
     EXPECT_TRUE(std::filesystem::is_directory(folder));
     EXPECT_EQ(WritePageOffsetFile(readOnly, index), -1);
-    EXPECT_EQ(ReadBytes(readOnly), "old");
+    EXPECT_EQ(ReadFile(readOnly), "old");
     EXPECT_EQ(Names(m_folder.Path()), (std::set<std::string>{"folder.adr", "readonly.adr"}));
 }
 
@@ -187,7 +180,7 @@ TEST_F(PageOffsetFileTest, FailedWriteLeavesNoHalfWrittenFile)
     }
     // No new file, the old one as it was, and no temporary file left behind.
     EXPECT_EQ(Names(m_folder.Path()), (std::set<std::string>{"old.adr", "small.adr"}));
-    EXPECT_EQ(ReadBytes(existing), kLine1 + "\r\n");
+    EXPECT_EQ(ReadFile(existing), kLine1 + "\r\n");
 
     ASSERT_EQ(WritePageOffsetFile(existing, index), 0);
     ASSERT_EQ(ReadPageOffsetFile(existing, m_index), 0);

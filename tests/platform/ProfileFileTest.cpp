@@ -3,18 +3,12 @@
 #include "platform/ProfileFile.h"
 
 #include "tests/ScratchFolder.h"
+#include "tests/TestFiles.h"
 
-#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
 
 namespace {
-
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 TEST(ProfileFileTest, IntegersReadFromTheLeadingDigits)
 {
@@ -68,13 +62,13 @@ TEST(ProfileFileTest, WritesReplaceOrAddOneLineAndKeepTheRest)
     ASSERT_TRUE(platform::WriteProfileString(path, "PrintImage", "Width", "640"));
     ASSERT_TRUE(platform::WriteProfileString(path, "PrintImage", "Height", "480"));
     ASSERT_TRUE(platform::WriteProfileString(path, "New", "A", "-5"));
-    EXPECT_EQ(ReadAll(path), "; mine\r\n[printimage]\r\nWidth=640\r\nHeight=480\r\n\r\n"
-                             "[Other]\r\nKey=v\r\n[New]\r\nA=-5\r\n");
+    EXPECT_EQ(ReadFile(path), "; mine\r\n[printimage]\r\nWidth=640\r\nHeight=480\r\n\r\n"
+                              "[Other]\r\nKey=v\r\n[New]\r\nA=-5\r\n");
 
     const std::string fresh = scratch / "fresh.ini";
     ASSERT_TRUE(platform::WriteProfileString(fresh, "PrintImage", "Width", "500"));
     ASSERT_TRUE(platform::WriteProfileString(fresh, "PrintImage", "Height", "700"));
-    EXPECT_EQ(ReadAll(fresh), "[PrintImage]\r\nWidth=500\r\nHeight=700\r\n");
+    EXPECT_EQ(ReadFile(fresh), "[PrintImage]\r\nWidth=500\r\nHeight=700\r\n");
 
     EXPECT_FALSE(platform::WriteProfileString(scratch / "missing/x.ini", "A", "B", "C"));
     EXPECT_FALSE(platform::WriteProfileString(scratch.MakeFolder("dir.ini"), "A", "B", "C"));

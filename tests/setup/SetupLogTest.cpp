@@ -12,19 +12,6 @@ namespace {
 
 const QString kLogName = QStringLiteral("TARV Post Log Viewer Setup.log");
 
-QByteArray ReadFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void WriteFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
 SetupLog::Clock At(const QString& time)
 {
     return [time] { return QDateTime::fromString(time, Qt::ISODateWithMs); };

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStringDecoder>
 #include <cstdio>
@@ -17,12 +18,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-QByteArray ReadAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 void LinkOrCopy(const QString& from, const QString& to)
 {
     std::error_code error;
@@ -33,6 +28,20 @@ void LinkOrCopy(const QString& from, const QString& to)
 }
 
 } // namespace
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    file.write(bytes);
+}
 
 ScopedEnvironment::~ScopedEnvironment()
 {
@@ -95,7 +104,7 @@ QStringList SetupMachine::LogMessages() const
     QStringList messages;
     for (const QString& file : LogFiles()) {
         for (const QString& line :
-             DecodeLog(ReadAll(file)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
+             DecodeLog(ReadFile(file)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
             messages.append(line.section(QLatin1Char(','), 2));
         }
     }
@@ -104,13 +113,13 @@ QStringList SetupMachine::LogMessages() const
 
 QStringList SetupMachine::Recorded(const QString& name) const
 {
-    return QString::fromUtf8(ReadAll(Record() + "/" + name))
+    return QString::fromUtf8(ReadFile(Record() + "/" + name))
         .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
 QByteArray SetupMachine::Seen(const QString& fileName) const
 {
-    return ReadAll(Record() + "/seen/" + fileName);
+    return ReadFile(Record() + "/seen/" + fileName);
 }
 
 void SetupMachine::Enter(ScopedEnvironment& environment) const
@@ -162,7 +171,7 @@ QString CarriedPath(unsigned id)
 
 QByteArray CarriedResource(unsigned id)
 {
-    return ReadAll(CarriedPath(id));
+    return ReadFile(CarriedPath(id));
 }
 
 const QString& CarriedProductCode()

@@ -27,6 +27,11 @@ inline const QString kProductKey =
 inline const QString kUninstallKey =
     QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\");
 
+// The bytes of `path`; empty when it cannot be read.
+QByteArray ReadFile(const QString& path);
+// Writes `bytes`, making the folders on the way.
+void WriteFile(const QString& path, const QByteArray& bytes);
+
 // Sets environment variables for the test's own process; the old values come back after it.
 class ScopedEnvironment
 {

@@ -2,7 +2,7 @@
 
 #include "formats/joblog/JobRecords.h"
 #include "viewer/app/CPYRNApp.h"
-#include "viewer/common/ResourceModule.h"
+#include "viewer/common/ResourceMenu.h"
 #include "viewer/common/WindowShortcut.h"
 #include "viewer/controls/CFlowBar.h"
 #include "viewer/controls/CThumbComponentWnd.h"
@@ -131,20 +131,10 @@ void CMainFrame::EnterMenuBar()
 
 void CMainFrame::BuildMenu()
 {
-    for (const ResourceModule::MenuItem& popup : ResourceModule::Menu(kMenuResource)) {
-        QMenu* menu = m_wndMenuBar->addMenu(popup.text);
+    for (QMenu* menu :
+         FillMenuBar(*m_wndMenuBar, kMenuResource, [this](unsigned id) { OnCommand(id); })) {
         // The enabling of the items is decided as the menu opens, as the frame always did.
         connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandStates);
-        for (const ResourceModule::MenuItem& item : popup.items) {
-            if (item.id == 0 && item.items.isEmpty()) {
-                menu->addSeparator();
-                continue;
-            }
-            QAction* action = menu->addAction(item.text);
-            action->setObjectName(QStringLiteral("command%1").arg(item.id));
-            const unsigned id = item.id;
-            connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
-        }
     }
     UpdateCommandStates();
 }

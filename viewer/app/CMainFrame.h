@@ -8,7 +8,6 @@
 class CFlowBar;
 class CPYRNDoc;
 class QAction;
-class QMenu;
 class QMenuBar;
 class QProgressBar;
 class QStackedWidget;

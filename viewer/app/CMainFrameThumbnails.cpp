@@ -70,9 +70,6 @@ void CMainFrame::OnThumbnailDoubleClicked(const QString& pageText)
     std::uint64_t value = 0;
     const bool fits = ParseUInt64(pageText.toStdString(), value) == 0 &&
                       value <= std::numeric_limits<std::uint32_t>::max();
-    document->m_nPageToOpen = fits ? static_cast<std::uint32_t>(value) : 0;
     // The page window takes this frame's place until it closes.
-    if (document->LoadPrintImage()) {
-        CreatePrintImageWindow(*document);
-    }
+    OpenPrintImageWindow(*document, fits ? static_cast<std::uint32_t>(value) : 0);
 }

@@ -14,9 +14,6 @@ public:
     int Y(int units) const;
     QRect Rect(int x, int y, int width, int height) const;
 
-    int BaseX() const { return m_baseX; }
-    int BaseY() const { return m_baseY; }
-
     // The one font of the viewer's forms and dialogs: a family with Japanese, Chinese, Korean
     // and Cyrillic glyphs, Thai from its fallbacks, at `points` size.
     static QFont DialogFont(int points, bool bold);

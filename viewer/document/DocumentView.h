@@ -1,7 +1,5 @@
 #pragma once
 
-class QObject;
-
 // What the document asks of each of its views; the document calls them in a fixed order.
 class DocumentView
 {

@@ -1,134 +1,55 @@
 #include "viewer/document/ListComparators.h"
 
-#include "viewer/document/DocumentListTexts.h"
 #include "viewer/document/ListSorting.h"
-
-#include <string_view>
-
-namespace {
-
-int CompareText(std::string_view a, std::string_view b)
-{
-    return CompareLogText(a, b);
-}
-
-int CompareNumber(std::uint32_t a, std::uint32_t b)
-{
-    return a < b ? -1 : (a > b ? 1 : 0);
-}
-
-// The key decides; only equal keys look at the tie-break.
-template <typename TieBreak>
-bool Less(int key, TieBreak tieBreak)
-{
-    return key < 0 || (key == 0 && tieBreak() < 0);
-}
-
-template <typename TieBreak>
-bool Greater(int key, TieBreak tieBreak)
-{
-    return key > 0 || (key == 0 && tieBreak() > 0);
-}
-
-int ByStart(const MailRecord* a, const MailRecord* b)
-{
-    return CompareMailStartTime(a, b);
-}
-
-int ByEnd(const MailRecord* a, const MailRecord* b)
-{
-    return CompareText(a->strEndTime, b->strEndTime);
-}
-
-int ByTime(const SheetRecord* a, const SheetRecord* b)
-{
-    return CompareSheetTime(a, b);
-}
-
-int ByKind(const MailRecord* a, const MailRecord* b)
-{
-    const DocumentListTexts texts = DocumentListTexts::Load();
-    return CompareText(texts.GetMailKindText(*a), texts.GetMailKindText(*b));
-}
-
-int ByMailResult(const MailRecord* a, const MailRecord* b)
-{
-    const DocumentListTexts texts = DocumentListTexts::Load();
-    return CompareText(texts.GetMailResultText(*a), texts.GetMailResultText(*b));
-}
-
-int ByTray(const SheetRecord* a, const SheetRecord* b)
-{
-    const DocumentListTexts texts = DocumentListTexts::Load();
-    return CompareText(texts.GetTrayName(*a), texts.GetTrayName(*b));
-}
-
-int BySheetResult(const SheetRecord* a, const SheetRecord* b)
-{
-    const DocumentListTexts texts = DocumentListTexts::Load();
-    return CompareText(texts.GetSheetResultText(*a), texts.GetSheetResultText(*b));
-}
-
-} // namespace
-
-int CompareMailStartTime(const MailRecord* a, const MailRecord* b)
-{
-    return CompareText(a->strStartTime, b->strStartTime);
-}
-
-int CompareSheetTime(const SheetRecord* a, const SheetRecord* b)
-{
-    return CompareText(a->strTime, b->strTime);
-}
 
 bool MailLessByNumber(const MailRecord* a, const MailRecord* b)
 {
-    return Less(CompareNumber(a->nMailNo, b->nMailNo), [&] { return ByStart(a, b); });
+    return CompareMailRecords(*a, *b, 0) < 0;
 }
 bool MailLessByKind(const MailRecord* a, const MailRecord* b)
 {
-    return Less(ByKind(a, b), [&] { return ByStart(a, b); });
+    return CompareMailRecords(*a, *b, 1) < 0;
 }
 bool MailLessByProgress(const MailRecord* a, const MailRecord* b)
 {
-    return Less(CompareText(a->strProgress, b->strProgress), [&] { return ByStart(a, b); });
+    return CompareMailRecords(*a, *b, 2) < 0;
 }
 bool MailLessByResult(const MailRecord* a, const MailRecord* b)
 {
-    return Less(ByMailResult(a, b), [&] { return ByStart(a, b); });
+    return CompareMailRecords(*a, *b, 3) < 0;
 }
 bool MailLessByStart(const MailRecord* a, const MailRecord* b)
 {
-    return Less(ByStart(a, b), [&] { return ByEnd(a, b); });
+    return CompareMailRecords(*a, *b, 4) < 0;
 }
 bool MailLessByEnd(const MailRecord* a, const MailRecord* b)
 {
-    return Less(ByEnd(a, b), [&] { return ByStart(a, b); });
+    return CompareMailRecords(*a, *b, 5) < 0;
 }
 
 bool MailGreaterByNumber(const MailRecord* a, const MailRecord* b)
 {
-    return Greater(CompareNumber(a->nMailNo, b->nMailNo), [&] { return ByStart(a, b); });
+    return CompareMailRecords(*a, *b, 0) > 0;
 }
 bool MailGreaterByKind(const MailRecord* a, const MailRecord* b)
 {
-    return Greater(ByKind(a, b), [&] { return ByStart(a, b); });
+    return CompareMailRecords(*a, *b, 1) > 0;
 }
 bool MailGreaterByProgress(const MailRecord* a, const MailRecord* b)
 {
-    return Greater(CompareText(a->strProgress, b->strProgress), [&] { return ByStart(a, b); });
+    return CompareMailRecords(*a, *b, 2) > 0;
 }
 bool MailGreaterByResult(const MailRecord* a, const MailRecord* b)
 {
-    return Greater(ByMailResult(a, b), [&] { return ByStart(a, b); });
+    return CompareMailRecords(*a, *b, 3) > 0;
 }
 bool MailGreaterByStart(const MailRecord* a, const MailRecord* b)
 {
-    return Greater(ByStart(a, b), [&] { return ByEnd(a, b); });
+    return CompareMailRecords(*a, *b, 4) > 0;
 }
 bool MailGreaterByEnd(const MailRecord* a, const MailRecord* b)
 {
-    return Greater(ByEnd(a, b), [&] { return ByStart(a, b); });
+    return CompareMailRecords(*a, *b, 5) > 0;
 }
 
 bool MailEqualProgress(const MailRecord* a, const MailRecord* b)
@@ -150,52 +71,52 @@ bool MailEqualEnd(const MailRecord* a, const MailRecord* b)
 
 bool SheetLessByNumber(const SheetRecord* a, const SheetRecord* b)
 {
-    return Less(CompareNumber(a->nSheetNo, b->nSheetNo), [&] { return ByTime(a, b); });
+    return CompareSheetRecords(*a, *b, 0) < 0;
 }
 bool SheetLessByTray(const SheetRecord* a, const SheetRecord* b)
 {
-    return Less(ByTray(a, b), [&] { return ByTime(a, b); });
+    return CompareSheetRecords(*a, *b, 1) < 0;
 }
 bool SheetLessByResult(const SheetRecord* a, const SheetRecord* b)
 {
-    return Less(BySheetResult(a, b), [&] { return ByTime(a, b); });
+    return CompareSheetRecords(*a, *b, 2) < 0;
 }
 bool SheetLessByTime(const SheetRecord* a, const SheetRecord* b)
 {
-    return Less(ByTime(a, b), [&] { return CompareNumber(a->nSheetNo, b->nSheetNo); });
+    return CompareSheetRecords(*a, *b, 3) < 0;
 }
 bool SheetLessByFrontPage(const SheetRecord* a, const SheetRecord* b)
 {
-    return Less(CompareNumber(a->nFrontPage, b->nFrontPage), [&] { return ByTime(a, b); });
+    return CompareSheetRecords(*a, *b, 4) < 0;
 }
 bool SheetLessByBackPage(const SheetRecord* a, const SheetRecord* b)
 {
-    return Less(CompareNumber(a->nBackPage, b->nBackPage), [&] { return ByTime(a, b); });
+    return CompareSheetRecords(*a, *b, 5) < 0;
 }
 
 bool SheetGreaterByNumber(const SheetRecord* a, const SheetRecord* b)
 {
-    return Greater(CompareNumber(a->nSheetNo, b->nSheetNo), [&] { return ByTime(a, b); });
+    return CompareSheetRecords(*a, *b, 0) > 0;
 }
 bool SheetGreaterByTray(const SheetRecord* a, const SheetRecord* b)
 {
-    return Greater(ByTray(a, b), [&] { return ByTime(a, b); });
+    return CompareSheetRecords(*a, *b, 1) > 0;
 }
 bool SheetGreaterByResult(const SheetRecord* a, const SheetRecord* b)
 {
-    return Greater(BySheetResult(a, b), [&] { return ByTime(a, b); });
+    return CompareSheetRecords(*a, *b, 2) > 0;
 }
 bool SheetGreaterByTime(const SheetRecord* a, const SheetRecord* b)
 {
-    return Greater(ByTime(a, b), [&] { return CompareNumber(a->nSheetNo, b->nSheetNo); });
+    return CompareSheetRecords(*a, *b, 3) > 0;
 }
 bool SheetGreaterByFrontPage(const SheetRecord* a, const SheetRecord* b)
 {
-    return Greater(CompareNumber(a->nFrontPage, b->nFrontPage), [&] { return ByTime(a, b); });
+    return CompareSheetRecords(*a, *b, 4) > 0;
 }
 bool SheetGreaterByBackPage(const SheetRecord* a, const SheetRecord* b)
 {
-    return Greater(CompareNumber(a->nBackPage, b->nBackPage), [&] { return ByTime(a, b); });
+    return CompareSheetRecords(*a, *b, 5) > 0;
 }
 
 bool SheetEqualResult(const SheetRecord* a, const SheetRecord* b)

@@ -2,13 +2,11 @@
 
 #include "formats/joblog/JobRecords.h"
 
-// Orders of the mail and sheet lists by column. Each compares the column's key and, only when
-// the keys are equal, its tie-break. The "Greater" orders are not negated "Less" orders: equal
-// keys with equal tie-breaks give false both ways. Texts compare by UTF-16 code units, numbers
-// as unsigned.
-// Three-way tie-breaks (negative, zero, positive), for sorts that make their keys beforehand.
-int CompareMailStartTime(const MailRecord* a, const MailRecord* b);
-int CompareSheetTime(const SheetRecord* a, const SheetRecord* b);
+// The orders of the mail and sheet lists by column, as the sorts apply them (ListSorting.h):
+// each compares the column's key and, only when the keys are equal, its tie-break. The "Greater"
+// orders are not negated "Less" orders: equal keys with equal tie-breaks give false both ways.
+// Texts compare by UTF-16 code units, numbers as unsigned. The equalities collapse the filter
+// candidates.
 
 bool MailLessByNumber(const MailRecord* a, const MailRecord* b);
 bool MailLessByKind(const MailRecord* a, const MailRecord* b);

@@ -12,33 +12,40 @@ namespace {
 
 constexpr unsigned char kAsciiEnd = 0x80;
 
-// One record with its column's key and tie-break key, made once per sort.
-template <typename Record, typename Key, typename Tie>
-struct SortEntry
+// A record's key and tie-break key in one column.
+template <typename Key, typename Tie>
+struct SortKeys
 {
     Key key;
     Tie tie;
-    Record* record;
 };
 
-// Sorts `records` as the column's comparators would (key, then the tie-break), comparing keys
-// made once: `entryOf` gives each record's entry, `storage` holds the texts it makes.
-template <typename Record, typename EntryOf>
-void SortByKeys(std::vector<Record*>& records, bool ascending, EntryOf entryOf)
+// The key decides; only equal keys look at the tie-break.
+template <typename Keys>
+int CompareSortKeys(const Keys& a, const Keys& b)
 {
-    using Entry = std::invoke_result_t<EntryOf, Record*>;
+    const int order = CompareKeys(a.key, b.key);
+    return order != 0 ? order : CompareKeys(a.tie, b.tie);
+}
+
+// Sorts `records` by the keys that `keysOf` makes, once for each record.
+template <typename Record, typename KeysOf>
+void SortByKeys(std::vector<Record*>& records, bool ascending, KeysOf keysOf)
+{
+    struct Entry
+    {
+        std::invoke_result_t<KeysOf, const Record&> keys;
+        Record* record;
+    };
     // Kept from sort to sort: fresh memory costs more in first-touch faults than the sort.
     thread_local std::vector<Entry> entries;
     entries.clear();
     entries.reserve(records.size());
     for (Record* record : records) {
-        entries.push_back(entryOf(record));
+        entries.push_back(Entry{keysOf(*record), record});
     }
     std::sort(entries.begin(), entries.end(), [ascending](const Entry& a, const Entry& b) {
-        int order = CompareKeys(a.key, b.key);
-        if (order == 0) {
-            order = CompareKeys(a.tie, b.tie);
-        }
+        const int order = CompareSortKeys(a.keys, b.keys);
         return ascending ? order < 0 : order > 0;
     });
     std::transform(entries.begin(), entries.end(), records.begin(),
@@ -74,40 +81,38 @@ private:
     std::vector<std::string>& m_texts;
 };
 
-template <typename Key>
-using MailEntry = SortEntry<MailRecord, Key, TextKey>;
-template <typename Key>
-using SheetEntry = SortEntry<SheetRecord, Key, TextKey>;
-
-} // namespace
-
-void SortMailRecords(std::vector<MailRecord*>& mails, int column, bool ascending)
+// Calls `use` with the function that makes a mail's keys in `column` (5 for any column
+// outside 0-4); the texts it makes are kept in `made`.
+template <typename Use>
+void WithKeys(std::type_identity<MailRecord>, int column, const DocumentListTexts& texts,
+              MadeTexts& made, Use use)
 {
-    const DocumentListTexts texts = DocumentListTexts::Load();
-    MadeTexts made(column == 3 ? mails.size() : 0);
+    using TextKeys = SortKeys<TextKey, TextKey>;
     const auto byText = [&](auto keyOf) {
-        SortByKeys(mails, ascending, [&](MailRecord* mail) {
-            return MailEntry<TextKey>{TextKey(keyOf(*mail)), TextKey(mail->strStartTime), mail};
+        use([keyOf](const MailRecord& mail) {
+            return TextKeys{TextKey(keyOf(mail)), TextKey(mail.strStartTime)};
         });
     };
     switch (column) {
     case 0:
-        SortByKeys(mails, ascending, [](MailRecord* mail) {
-            return MailEntry<std::uint32_t>{mail->nMailNo, TextKey(mail->strStartTime), mail};
+        use([](const MailRecord& mail) {
+            return SortKeys<std::uint32_t, TextKey>{mail.nMailNo, TextKey(mail.strStartTime)};
         });
         break;
     case 1:
-        byText([&](const MailRecord& mail) { return texts.GetMailKindText(mail); });
+        byText([&texts](const MailRecord& mail) { return texts.GetMailKindText(mail); });
         break;
     case 2:
         byText([](const MailRecord& mail) { return std::string_view(mail.strProgress); });
         break;
     case 3:
-        byText([&](const MailRecord& mail) { return made.Add(texts.GetMailResultText(mail)); });
+        byText([&texts, &made](const MailRecord& mail) {
+            return made.Add(texts.GetMailResultText(mail));
+        });
         break;
     case 4:
-        SortByKeys(mails, ascending, [](MailRecord* mail) {
-            return MailEntry<TextKey>{TextKey(mail->strStartTime), TextKey(mail->strEndTime), mail};
+        use([](const MailRecord& mail) {
+            return TextKeys{TextKey(mail.strStartTime), TextKey(mail.strEndTime)};
         });
         break;
     default:
@@ -116,13 +121,14 @@ void SortMailRecords(std::vector<MailRecord*>& mails, int column, bool ascending
     }
 }
 
-void SortSheetRecords(std::vector<SheetRecord*>& sheets, int column, bool ascending)
+// The same for a sheet's keys.
+template <typename Use>
+void WithKeys(std::type_identity<SheetRecord>, int column, const DocumentListTexts& texts,
+              MadeTexts& made, Use use)
 {
-    const DocumentListTexts texts = DocumentListTexts::Load();
-    MadeTexts made(column == 2 ? sheets.size() : 0);
     const auto byNumber = [&](auto numberOf) {
-        SortByKeys(sheets, ascending, [&](SheetRecord* sheet) {
-            return SheetEntry<std::uint32_t>{numberOf(*sheet), TextKey(sheet->strTime), sheet};
+        use([numberOf](const SheetRecord& sheet) {
+            return SortKeys<std::uint32_t, TextKey>{numberOf(sheet), TextKey(sheet.strTime)};
         });
     };
     switch (column) {
@@ -130,21 +136,20 @@ void SortSheetRecords(std::vector<SheetRecord*>& sheets, int column, bool ascend
         byNumber([](const SheetRecord& sheet) { return sheet.nSheetNo; });
         break;
     case 1:
-        SortByKeys(sheets, ascending, [&](SheetRecord* sheet) {
-            return SheetEntry<TextKey>{TextKey(texts.GetTrayName(*sheet)), TextKey(sheet->strTime),
-                                       sheet};
+        use([&texts](const SheetRecord& sheet) {
+            return SortKeys<TextKey, TextKey>{TextKey(texts.GetTrayName(sheet)),
+                                              TextKey(sheet.strTime)};
         });
         break;
     case 2:
-        SortByKeys(sheets, ascending, [&](SheetRecord* sheet) {
-            return SheetEntry<TextKey>{TextKey(made.Add(texts.GetSheetResultText(*sheet))),
-                                       TextKey(sheet->strTime), sheet};
+        use([&texts, &made](const SheetRecord& sheet) {
+            return SortKeys<TextKey, TextKey>{TextKey(made.Add(texts.GetSheetResultText(sheet))),
+                                              TextKey(sheet.strTime)};
         });
         break;
     case 3:
-        SortByKeys(sheets, ascending, [](SheetRecord* sheet) {
-            return SortEntry<SheetRecord, TextKey, std::uint32_t>{TextKey(sheet->strTime),
-                                                                  sheet->nSheetNo, sheet};
+        use([](const SheetRecord& sheet) {
+            return SortKeys<TextKey, std::uint32_t>{TextKey(sheet.strTime), sheet.nSheetNo};
         });
         break;
     case 4:
@@ -154,6 +159,49 @@ void SortSheetRecords(std::vector<SheetRecord*>& sheets, int column, bool ascend
         byNumber([](const SheetRecord& sheet) { return sheet.nBackPage; });
         break;
     }
+}
+
+// `madeColumn`: the column whose keys are texts made for the sort.
+template <typename Record>
+void SortRecords(std::vector<Record*>& records, int column, bool ascending, int madeColumn)
+{
+    const DocumentListTexts texts = DocumentListTexts::Load();
+    MadeTexts made(column == madeColumn ? records.size() : 0);
+    WithKeys(std::type_identity<Record>(), column, texts, made,
+             [&](auto keysOf) { SortByKeys(records, ascending, keysOf); });
+}
+
+template <typename Record>
+int CompareRecords(const Record& a, const Record& b, int column)
+{
+    const DocumentListTexts texts = DocumentListTexts::Load();
+    MadeTexts made(2);
+    int order = 0;
+    WithKeys(std::type_identity<Record>(), column, texts, made,
+             [&](auto keysOf) { order = CompareSortKeys(keysOf(a), keysOf(b)); });
+    return order;
+}
+
+} // namespace
+
+void SortMailRecords(std::vector<MailRecord*>& mails, int column, bool ascending)
+{
+    SortRecords(mails, column, ascending, 3);
+}
+
+void SortSheetRecords(std::vector<SheetRecord*>& sheets, int column, bool ascending)
+{
+    SortRecords(sheets, column, ascending, 2);
+}
+
+int CompareMailRecords(const MailRecord& a, const MailRecord& b, int column)
+{
+    return CompareRecords(a, b, column);
+}
+
+int CompareSheetRecords(const SheetRecord& a, const SheetRecord& b, int column)
+{
+    return CompareRecords(a, b, column);
 }
 
 // Equal bytes up to the first difference decode alike in both texts; where both differing

@@ -4,6 +4,7 @@
 #include "viewer/app/CMainFrame.h"
 #include "viewer/app/CPYRNApp.h"
 #include "viewer/common/LoadBitmapResource.h"
+#include "viewer/common/ResourceMenu.h"
 #include "viewer/common/ResourceModule.h"
 #include "viewer/common/WindowShortcut.h"
 #include "viewer/dialogs/ProgressDialog.h"
@@ -16,7 +17,6 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QScreen>
@@ -141,19 +141,7 @@ QWidget* PrintImageFrame::BuildZoomSlider()
 
 void PrintImageFrame::BuildMenu()
 {
-    for (const ResourceModule::MenuItem& popup : ResourceModule::Menu(kMenuResource)) {
-        QMenu* menu = m_wndMenuBar->addMenu(popup.text);
-        for (const ResourceModule::MenuItem& item : popup.items) {
-            if (item.id == 0) {
-                menu->addSeparator();
-                continue;
-            }
-            QAction* action = menu->addAction(item.text);
-            action->setObjectName(QStringLiteral("command%1").arg(item.id));
-            const unsigned id = item.id;
-            connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
-        }
-    }
+    FillMenuBar(*m_wndMenuBar, kMenuResource, [this](unsigned id) { OnCommand(id); });
 }
 
 QString PrintImageFrame::ZoomLabelText(int zoom)

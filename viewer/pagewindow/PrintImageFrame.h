@@ -13,7 +13,6 @@ class QMenuBar;
 class QProgressBar;
 class QSlider;
 class QStatusBar;
-class QToolButton;
 
 // The page-image window: a top-level window of its own around one PrintImageView, with the
 // menu of resource 320, the zoom label, slider and progress bar in its status bar. While it is

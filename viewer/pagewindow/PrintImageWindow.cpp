@@ -21,7 +21,7 @@ PrintImageFrame* MakePrintImageFrame(CPYRNDoc& document)
 PrintImageFrame* OpenPrintImageWindow(CPYRNDoc& document, std::uint32_t page)
 {
     document.m_nPageToOpen = page;
-    if (!document.LoadPrintImage()) {
+    if (!document.m_bHasPageImages || !document.LoadPrintImage()) {
         return nullptr;
     }
     return CreatePrintImageWindow(document);

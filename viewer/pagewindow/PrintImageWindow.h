@@ -13,9 +13,9 @@ using PrintImageFrameMaker = std::function<PrintImageFrame*(CPYRNDoc& document)>
 PrintImageFrame* MakePrintImageFrame(CPYRNDoc& document);
 
 // Opens page `page` of the current mail in a page window: the page becomes the document's
-// m_nPageToOpen and is decoded by LoadPrintImage (which reports its own failure), the main
-// window is hidden and the window shown. The window, or null when the page was not loaded or
-// the window could not be made; the main window is then visible.
+// m_nPageToOpen and, when the log has page images, is decoded by LoadPrintImage (which reports
+// its own failure), the main window is hidden and the window shown. The window, or null when
+// the page was not loaded or the window could not be made; the main window is then visible.
 PrintImageFrame* OpenPrintImageWindow(CPYRNDoc& document, std::uint32_t page);
 
 // The steps after the page was loaded into the document's m_pPrintImage: the frame made by

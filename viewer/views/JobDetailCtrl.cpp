@@ -90,10 +90,7 @@ void JobDetailCtrl::OpenPageImage(int row, int column)
     }
     bool parsed = false;
     const qulonglong number = text.toULongLong(&parsed, 10);
-    document->m_nPageToOpen =
-        parsed && number <= kNoNumber ? static_cast<std::uint32_t>(number) : 0;
     // The page window takes the main window's place until it closes.
-    if (document->m_bHasPageImages && document->LoadPrintImage()) {
-        CreatePrintImageWindow(*document);
-    }
+    OpenPrintImageWindow(*document,
+                         parsed && number <= kNoNumber ? static_cast<std::uint32_t>(number) : 0);
 }

@@ -26,13 +26,6 @@ QProcessEnvironment WithDrivers(QProcessEnvironment environment, const QString& 
     return environment;
 }
 
-void WriteFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-    file.write(bytes);
-}
-
 void MakeUsersMachine(const SetupMachine& machine)
 {
     const QString root = machine.Prefix();

@@ -1,4 +1,5 @@
-// GLib objects (of libmsi and libgcab) owned by unique_ptr, and their errors as failures.
+// GLib objects (of libmsi and libgcab) owned by unique_ptr, and their errors as failures; for
+// the package library and the installer program alike.
 #pragma once
 
 #include "msipackage/Outcome.h"
@@ -7,7 +8,7 @@
 #include <memory>
 #include <string>
 
-namespace installer {
+namespace msitransform {
 
 struct GObjectUnref
 {
@@ -17,14 +18,14 @@ template <typename T>
 using GObjectPtr = std::unique_ptr<T, GObjectUnref>;
 
 // Takes `error` (may be null) and names what was being done.
-inline msitransform::Failure GlibFailure(const std::string& what, GError* error)
+inline Failure GlibFailure(const std::string& what, GError* error)
 {
     std::string message = what;
     if (error != nullptr) {
         message += ": " + std::string(error->message);
         g_error_free(error);
     }
-    return msitransform::Failure{message};
+    return Failure{message};
 }
 
-} // namespace installer
+} // namespace msitransform

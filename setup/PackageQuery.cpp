@@ -1,4 +1,4 @@
-#include "setup/MsiDatabase.h"
+#include "setup/PackageQuery.h"
 
 #include <array>
 #include <libmsi.h>
@@ -44,12 +44,12 @@ int ResultOf(bool succeeded, GError* error)
 
 } // namespace
 
-MsiDatabase::~MsiDatabase()
+PackageQuery::~PackageQuery()
 {
     Close();
 }
 
-int MsiDatabase::Open(const QString& path)
+int PackageQuery::Open(const QString& path)
 {
     Close();
     GError* error = nullptr;
@@ -61,7 +61,7 @@ int MsiDatabase::Open(const QString& path)
     return m_database != nullptr ? kErrorSuccess : kErrorOpenFailed;
 }
 
-int MsiDatabase::OpenView(const char* query)
+int PackageQuery::OpenView(const char* query)
 {
     CloseView();
     if (m_database == nullptr) {
@@ -72,7 +72,7 @@ int MsiDatabase::OpenView(const char* query)
     return ResultOf(m_view != nullptr, error);
 }
 
-int MsiDatabase::Execute()
+int PackageQuery::Execute()
 {
     if (m_view == nullptr) {
         return kErrorInvalidHandle;
@@ -82,7 +82,7 @@ int MsiDatabase::Execute()
     return ResultOf(executed, error);
 }
 
-bool MsiDatabase::Fetch(QStringList& fields)
+bool PackageQuery::Fetch(QStringList& fields)
 {
     fields.clear();
     if (m_view == nullptr) {
@@ -104,7 +104,7 @@ bool MsiDatabase::Fetch(QStringList& fields)
     return true;
 }
 
-void MsiDatabase::CloseView()
+void PackageQuery::CloseView()
 {
     if (m_view != nullptr) {
         libmsi_query_close(m_view, nullptr);
@@ -113,7 +113,7 @@ void MsiDatabase::CloseView()
     }
 }
 
-void MsiDatabase::Close()
+void PackageQuery::Close()
 {
     CloseView();
     if (m_database != nullptr) {

@@ -14,13 +14,13 @@ inline constexpr int kErrorInvalidHandle = 6;
 inline constexpr int kErrorOpenFailed = 110;
 inline constexpr int kErrorFunctionFailed = 1627;
 
-class MsiDatabase
+class PackageQuery
 {
 public:
-    MsiDatabase() = default;
-    ~MsiDatabase();
-    MsiDatabase(const MsiDatabase&) = delete;
-    MsiDatabase& operator=(const MsiDatabase&) = delete;
+    PackageQuery() = default;
+    ~PackageQuery();
+    PackageQuery(const PackageQuery&) = delete;
+    PackageQuery& operator=(const PackageQuery&) = delete;
 
     // Opens the package read-only: 0, or 110 when it is missing or not a package.
     int Open(const QString& path);
