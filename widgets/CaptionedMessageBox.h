@@ -18,6 +18,9 @@ protected:
 
 private:
     void Widen();
+    // Where a box goes that nobody placed: over its owner, else in the middle of the screen.
+    // `placedAt`: its size when the dialog placed it.
+    void Place(const QSize& placedAt);
 };
 
 } // namespace widgets

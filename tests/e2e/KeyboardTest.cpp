@@ -71,6 +71,14 @@ TEST_F(KeyboardTest, ViewKeysWorkRightAfterAnOpenFromTheMailDetailAndAfterAClick
         {"cellclick\tmain/LetterListView/control315\t1\t0", "Ctrl+Up", kMailDetailTitle},
         {nullptr, "Ctrl+Up", kMailDetailTitle},
         {"cellclick\t", "Ctrl+Down", kMailListTitle},
+        // The keypad's keys do what the main block's do; Enter presses "Open" on the form.
+        {nullptr, "Ctrl+Num+Down", kJobResultTitle},
+        {nullptr, "Return", kMailListTitle},
+        {nullptr, "Ctrl+Num+Down", kJobResultTitle},
+        {nullptr, "Num+Enter", kMailListTitle},
+        {"cellclick\tmain/LetterListView/control315\t0\t0", "Num+Enter", kMailDetailTitle},
+        {nullptr, "Ctrl+Num+Down", kMailListTitle},
+        {nullptr, "Ctrl+Num+Up", kMailDetailTitle},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(std::string(step.keys) + " after " + (step.before ? step.before : "-"));

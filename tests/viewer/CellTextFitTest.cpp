@@ -111,6 +111,45 @@ TEST_P(CellTextFitTest, JobResultValuesFitTheirFieldsAtTheFormFont)
     }
 }
 
+// The arrow of a sorted column sits above its header text: no ink of any header's text lies
+// where the arrow is drawn (the built-in Japanese "Mail number" lost its first character).
+TEST_P(CellTextFitTest, SortArrowCoversNoHeaderText)
+{
+    JobSummaryCtrl mails(nullptr);
+    JobDetailCtrl sheets(nullptr);
+    for (ReportListCtrl* list : std::initializer_list<ReportListCtrl*>{&mails, &sheets}) {
+        QHeaderView* header = list->horizontalHeader();
+        header->resize(header->length(), header->sizeHint().height());
+        list->SetSortColumn(-1, true);
+        const QImage plain = header->grab().toImage();
+        for (int column = 0; column < ReportListCtrl::kColumns; ++column) {
+            list->SetSortColumn(column, column % 2 == 0);
+            const QImage sorted = header->grab().toImage();
+            ASSERT_EQ(sorted.size(), plain.size());
+            QRect arrow;
+            for (int y = 0; y < plain.height(); ++y) {
+                for (int x = 0; x < plain.width(); ++x) {
+                    if (sorted.pixel(x, y) != plain.pixel(x, y)) {
+                        arrow |= QRect(x, y, 1, 1);
+                    }
+                }
+            }
+            ASSERT_FALSE(arrow.isEmpty()) << column;
+            int ink = 0;
+            const QRect around = arrow.adjusted(-1, -1, 1, 1) & plain.rect();
+            for (int y = around.top(); y <= around.bottom(); ++y) {
+                for (int x = around.left(); x <= around.right(); ++x) {
+                    ink += qGray(plain.pixel(x, y)) < 128 ? 1 : 0;
+                }
+            }
+            EXPECT_EQ(ink, 0)
+                << "column " << column << " \""
+                << list->model()->headerData(column, Qt::Horizontal).toString().toStdString()
+                << "\"";
+        }
+    }
+}
+
 // A text the log brings may still be wider than its cell: resting the pointer on the cell
 // shows it whole, and a cell that shows its text whole brings no tip.
 TEST(CutCellTest, CutCellShowsItsWholeTextAsToolTip)

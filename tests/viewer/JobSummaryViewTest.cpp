@@ -223,6 +223,8 @@ TEST_F(JobSummaryViewTest, UpAndDownWrapAroundTheEnds)
             {last, Qt::Key_Down, 0},
             {0, Qt::Key_Down, mails > 1 ? 1 : 0},
             {last, Qt::Key_Up, mails > 1 ? last - 1 : 0},
+            {last, Qt::Key_Home, 0},
+            {0, Qt::Key_End, last},
         };
         for (const auto& move : moves) {
             MailList().SelectRow(move.from);

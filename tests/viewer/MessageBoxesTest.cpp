@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <gtest/gtest.h>
 
@@ -111,6 +112,10 @@ TEST(MessageBoxesTest, BoxIsWideEnoughForItsWholeCaption)
         auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
         ASSERT_NE(label, nullptr);
         EXPECT_GE(label->height(), label->heightForWidth(label->width())) << c.text;
+        // With no window to stand over, in the middle of the screen.
+        const QPoint off =
+            box->frameGeometry().center() - box->screen()->availableGeometry().center();
+        EXPECT_LE(off.manhattanLength(), 2) << c.text;
     }
 }
 

@@ -104,6 +104,7 @@ TEST_F(ViewSwitchTest, CtrlUpAndCtrlDownStepThroughTheViews)
         View from;
         Qt::Key key;
         View to;
+        Qt::KeyboardModifiers keypad = Qt::NoModifier; // the key of the keypad
     } cases[] = {
         {Log::None, R, Qt::Key_Up, L},
         {Log::None, L, Qt::Key_Up, D},
@@ -122,6 +123,8 @@ TEST_F(ViewSwitchTest, CtrlUpAndCtrlDownStepThroughTheViews)
         {Log::NoFinishedMail, D, Qt::Key_Up, D},
         {Log::NoFinishedMail, L, Qt::Key_Down, R},
         {Log::NoFinishedMail, D, Qt::Key_Down, L},
+        {Log::WithMails, R, Qt::Key_Up, L, Qt::KeypadModifier},
+        {Log::WithMails, D, Qt::Key_Down, L, Qt::KeypadModifier},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << "log " << static_cast<int>(c.log) << " from "
@@ -129,7 +132,7 @@ TEST_F(ViewSwitchTest, CtrlUpAndCtrlDownStepThroughTheViews)
         Load(c.log);
         Show(c.from);
         ASSERT_EQ(Shown(), c.from);
-        QTest::keyClick(m_frame, c.key, Qt::ControlModifier);
+        QTest::keyClick(m_frame, c.key, Qt::ControlModifier | c.keypad);
         EXPECT_EQ(Shown(), c.to);
     }
 }
@@ -208,6 +211,13 @@ TEST_F(ViewSwitchTest, OpenButtonShowsTheMailList)
     ASSERT_TRUE(button->isEnabled());
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_EQ(Shown(), View::MailList);
+    // Enter on the form presses it, its default button.
+    for (const Qt::KeyboardModifiers keypad : {Qt::NoModifier, Qt::KeypadModifier}) {
+        Show(View::JobResult);
+        QTest::keyClick(theApp.JobResultWidget(),
+                        keypad == Qt::NoModifier ? Qt::Key_Return : Qt::Key_Enter, keypad);
+        EXPECT_EQ(Shown(), View::MailList);
+    }
 }
 
 TEST_F(ViewSwitchTest, ClosingTheMainFrameEndsTheProgramOtherWindowsDoNot)

@@ -37,7 +37,9 @@ protected:
         if (widget == nullptr || widget->window() != &m_window) {
             return false;
         }
-        const QKeyCombination pressed = static_cast<QKeyEvent*>(event)->keyCombination();
+        // A key of the keypad runs what the same key of the main block runs.
+        const QKeyCombination typed = static_cast<QKeyEvent*>(event)->keyCombination();
+        const QKeyCombination pressed(typed.keyboardModifiers() & ~Qt::KeypadModifier, typed.key());
         for (const auto& [keys, action] : m_entries) {
             if (keys != pressed) {
                 continue;

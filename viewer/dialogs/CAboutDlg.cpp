@@ -2,6 +2,7 @@
 
 #include "viewer/common/DialogUnits.h"
 #include "viewer/common/ResourceModule.h"
+#include "widgets/NormalStateKeeper.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -63,6 +64,7 @@ CAboutDlg::CAboutDlg(QWidget* parent)
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("dialog%1").arg(kDialogId));
+    widgets::NormalStateKeeper::Install(*this);
     setFont(DialogUnits::DialogFont(9, false));
     setWindowTitle(ResourceModule::DialogText(kDialogId, 0));
     const DialogUnits units(font());

@@ -4,6 +4,7 @@
 #include "viewer/common/DialogUnits.h"
 #include "viewer/common/MessageBoxes.h"
 #include "viewer/common/ResourceModule.h"
+#include "widgets/NormalStateKeeper.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +22,7 @@ PasswordDialog::PasswordDialog(QWidget* parent)
 {
     setWindowModality(Qt::ApplicationModal);
     setObjectName(QStringLiteral("dialog310"));
+    widgets::NormalStateKeeper::Install(*this);
     setFont(DialogUnits::DialogFont(9, false));
     const DialogUnits units(font());
     setFixedSize(units.Rect(0, 0, 142, 95).size());

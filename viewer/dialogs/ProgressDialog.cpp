@@ -2,6 +2,7 @@
 
 #include "viewer/common/DialogUnits.h"
 #include "viewer/common/ResourceModule.h"
+#include "widgets/NormalStateKeeper.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -33,6 +34,7 @@ ProgressDialog::ProgressDialog(QWidget* parent)
     setWindowModality(Qt::ApplicationModal);
     setWindowTitle(ResourceModule::String(kProgressTitle));
     setObjectName(QStringLiteral("dialog314"));
+    widgets::NormalStateKeeper::Install(*this);
     setFont(DialogUnits::DialogFont(9, false));
     const DialogUnits units(font());
     setFixedSize(units.Rect(0, 0, 212, 98).size());

@@ -9,6 +9,8 @@ namespace {
 // The arrow at the top centre of a section: half its width and its height, in pixels.
 constexpr int kArrowHalfWidth = 4;
 constexpr int kArrowHeight = 4;
+// The band at the top of every section that the arrow takes, kept clear of the label.
+constexpr int kArrowSpace = kArrowHeight + 2;
 
 } // namespace
 
@@ -18,8 +20,7 @@ void ReportHeaderStyle::drawControl(ControlElement element, const QStyleOption* 
                                     QPainter* painter, const QWidget* widget) const
 {
     const auto* header = qstyleoption_cast<const QStyleOptionHeader*>(option);
-    if (element != CE_Header || header == nullptr ||
-        header->sortIndicator == QStyleOptionHeader::None) {
+    if (element != CE_Header || header == nullptr) {
         QProxyStyle::drawControl(element, option, painter, widget);
         return;
     }
@@ -27,8 +28,17 @@ void ReportHeaderStyle::drawControl(ControlElement element, const QStyleOption* 
     section.sortIndicator = QStyleOptionHeader::None;
     // Saved around the section: the base style leaves an empty clip behind when it had none.
     painter->save();
-    QProxyStyle::drawControl(CE_Header, &section, painter, widget);
+    painter->setClipRect(header->rect);
+    proxy()->drawControl(CE_HeaderSection, &section, painter, widget);
+    // Every label sits below the arrow's place, sorted or not, so no text moves on a sort.
+    section.rect = subElementRect(SE_HeaderLabel, &section, widget).adjusted(0, kArrowSpace, 0, 0);
+    if (section.rect.isValid()) {
+        proxy()->drawControl(CE_HeaderLabel, &section, painter, widget);
+    }
     painter->restore();
+    if (header->sortIndicator == QStyleOptionHeader::None) {
+        return;
+    }
     // Ascending points up. (The header calls ascending order "SortDown".)
     const bool up = header->sortIndicator == QStyleOptionHeader::SortDown;
     const int x = header->rect.center().x();
@@ -55,5 +65,5 @@ QSize ReportHeaderStyle::sizeFromContents(ContentsType type, const QStyleOption*
     }
     QStyleOptionHeader section = *header;
     section.sortIndicator = QStyleOptionHeader::None;
-    return QProxyStyle::sizeFromContents(type, &section, size, widget);
+    return QProxyStyle::sizeFromContents(type, &section, size, widget) + QSize(0, kArrowSpace);
 }

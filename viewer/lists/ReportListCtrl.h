@@ -58,6 +58,9 @@ protected:
     int HeaderColumnAt(const QPoint& position) const;
 
     void keyPressEvent(QKeyEvent* event) override;
+    // Home and End go to the first and last row, as Ctrl+Home and Ctrl+End do: a row is
+    // selected whole, so the table's own move to the first or last cell of the row shows nothing.
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
 
 private:
     ReportListModel* m_model;

@@ -10,6 +10,7 @@
 #include "viewer/views/FormControl.h"
 
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QStatusBar>
@@ -145,6 +146,20 @@ void CJobResultView::OnInitialUpdate()
     }
     m_openButton->setText(ResourceModule::String(194));
     m_openButton->show();
+}
+
+void CJobResultView::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) &&
+        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        if (m_openButton->isVisible() && m_openButton->isEnabled()) {
+            m_openButton->click();
+        }
+        event->accept();
+        return;
+    }
+    QScrollArea::keyPressEvent(event);
 }
 
 void CJobResultView::SetValue(unsigned id, const QString& text)

@@ -33,6 +33,10 @@ public:
     // The control with id `id` (a label, a value or the button), or null.
     QWidget* Control(unsigned id) const;
 
+protected:
+    // Enter presses the form's default button, "Open", as a click does.
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     CPYRNDoc* GetDocument() const;
     void SetValue(unsigned id, const QString& text);

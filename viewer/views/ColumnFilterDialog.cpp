@@ -4,6 +4,7 @@
 #include "viewer/common/DialogUnits.h"
 #include "viewer/common/ResourceModule.h"
 #include "viewer/lists/CheckListBox.h"
+#include "widgets/NormalStateKeeper.h"
 
 #include <QPushButton>
 #include <algorithm>
@@ -25,6 +26,7 @@ ColumnFilterDialog::ColumnFilterDialog(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint), m_checkList(new CheckListBox(this))
 {
     setObjectName(QStringLiteral("dialog%1").arg(kDialogId));
+    widgets::NormalStateKeeper::Install(*this);
     setFont(DialogUnits::DialogFont(10, true));
     const DialogUnits units(font());
     setFixedSize(units.X(kWidth), units.Y(kHeight));
