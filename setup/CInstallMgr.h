@@ -38,6 +38,8 @@ public:
     CResourceMgr& GetResourceMgr() { return m_resourceMgr; }
     const QString& GetGuid() const { return m_guid; }
     const QString& GetDataFolder() const { return m_dataFolder; }
+    // The language row of the last install or maintenance run; -1 before one.
+    int GetLanguageRow() const { return m_languageRow; }
 
 private:
     QString ExtractedPackagePath() const;
@@ -55,4 +57,5 @@ private:
     CTempFileMgr m_tempFileMgr;
     CResourceMgr m_resourceMgr;
     bool m_tempFolderReady = false;
+    int m_languageRow = -1;
 };

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <csignal>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -58,6 +59,8 @@ TEST(SetupRunTest, EnglishInstallPassesNoTransform)
     EXPECT_TRUE(machine.LogMessages().contains("result:0"));
 }
 
+// Without the installer program beside it, setup's status stays 0, but its log and a box in the
+// run's language (the chosen or the installed one) say that nothing was installed.
 TEST(SetupRunTest, ChosenRowIsInstalledAndCancelOrCloseInstallsNothing)
 {
     struct Case
@@ -65,11 +68,25 @@ TEST(SetupRunTest, ChosenRowIsInstalledAndCancelOrCloseInstallsNothing)
         const char* answer;
         const char* row;
         QStringList arguments;
+        std::optional<uint32_t> installed; // the installed language: maintenance, no dialog
+        QStringList shown;                 // the boxes after the dialog: no installer program
     };
     const Case cases[] = {
-        {"ok", "9", {"/i", "Install.dat", "/norestart", "TRANSFORMS=lang.mst"}},
-        {"cancel", "", {}},
-        {"close", "", {}},
+        {"ok", "9", {"/i", "Install.dat", "/norestart", "TRANSFORMS=lang.mst"}, {}, {}},
+        {"cancel", "", {}, {}, {}},
+        {"close", "", {}, {}, {}},
+        {"ok",
+         "4",
+         {},
+         {},
+         {"message TARV Post Log Viewer-Setup\tDas Installationsprogramm msiexec konnte nicht "
+          "gestartet werden.\t3"}},
+        {"ok",
+         "",
+         {},
+         1049,
+         {"message Установка TARV Post Log Viewer\tНе удалось запустить программу установки "
+          "msiexec.\t3"}},
     };
     for (const Case& c : cases) {
         SetupMachine machine("setup_answer");
@@ -78,11 +95,30 @@ TEST(SetupRunTest, ChosenRowIsInstalledAndCancelOrCloseInstallsNothing)
         if (*c.row != '\0') {
             runner.Environment().insert("SETUP_DRIVER_ROW", c.row);
         }
+        if (c.installed) {
+            machine.RegisterProduct(c.installed);
+        }
+        if (!c.shown.isEmpty()) {
+            QFile::remove(machine.Bin() + "/msiexec");
+        }
         const SetupRun run = runner.Run("ja_JP.UTF-8");
         ASSERT_TRUE(run.finished) << c.answer;
-        EXPECT_EQ(run.output, QStringList{"dialog 10 0"}) << c.answer;
+        EXPECT_EQ(run.exitCode, 0) << c.answer;
+        EXPECT_EQ(run.output, (c.installed ? QStringList() : QStringList{"dialog 10 0"}) + c.shown)
+            << c.answer;
         EXPECT_EQ(machine.Recorded("arguments"), c.arguments) << c.answer;
-        if (c.arguments.isEmpty()) {
+        if (!c.shown.isEmpty()) {
+            const QStringList log = machine.LogMessages();
+            EXPECT_TRUE(log.contains("Cannot start msiexec: " + machine.Bin() +
+                                     "/msiexec: No such file or directory."))
+                << log.join('\n').toStdString();
+            EXPECT_EQ(log.value(log.size() - 2),
+                      c.installed ? "ExecuteMaintenance result:0" : "result:0");
+            // Nothing was installed: no package is kept for it.
+            EXPECT_EQ(QFileInfo::exists(machine.DataFolder() + "/Install.dat"),
+                      c.installed.has_value())
+                << c.answer;
+        } else if (c.arguments.isEmpty()) {
             EXPECT_EQ(machine.LogMessages(),
                       (QStringList{"-- log start --", "m_guid:[" + CarriedProductCode() + "]",
                                    "MaintananceMode:0", "-- log end --"}))
@@ -223,8 +259,9 @@ TEST(SetupRunTest, NonRootRunShowsRestartFailedInTheUsersLanguageAndExtractsNoth
     }
 }
 
-// A shared temporary folder lets anyone plant "PYRNInstallTemp": root must neither write
-// through it nor empty what it leads to.
+// A shared temporary folder lets anyone plant "PYRNInstallTemp" or the day's log: root must
+// neither write through them nor empty what they lead to. Without TMPDIR, root's setup uses a
+// folder of its own, which no one can take first: it runs and logs there as ever.
 TEST(SetupRunTest, PlantedTemporaryFolderIsRefusedWithRestartFailed)
 {
     enum class Plant
@@ -232,33 +269,120 @@ TEST(SetupRunTest, PlantedTemporaryFolderIsRefusedWithRestartFailed)
         LinkToFolder,
         ForeignFolder
     };
-    for (const Plant plant : {Plant::LinkToFolder, Plant::ForeignFolder}) {
-        SetupMachine machine("setup_planted");
-        const QString victim = machine.Path("victim");
-        QDir().mkpath(victim);
-        QFile keep(victim + "/keep.txt");
-        ASSERT_TRUE(keep.open(QIODevice::WriteOnly));
-        keep.write("kept");
-        keep.close();
-        const QString temp = machine.Temp() + "/PYRNInstallTemp";
-        if (plant == Plant::LinkToFolder) {
-            ASSERT_TRUE(QFile::link(victim, temp));
-        } else {
-            ASSERT_TRUE(QDir().rename(victim, temp));
-            ASSERT_EQ(::chown(temp.toUtf8().constData(), kNobody, kNobody), 0);
-        }
-        const QString planted = plant == Plant::LinkToFolder ? victim : temp;
+    for (const bool ownFolder : {false, true}) {
+        for (const Plant plant : {Plant::LinkToFolder, Plant::ForeignFolder}) {
+            SCOPED_TRACE(QString("own folder %1, plant %2")
+                             .arg(ownFolder)
+                             .arg(static_cast<int>(plant))
+                             .toStdString());
+            SetupMachine machine("setup_planted");
+            const QString shared = ownFolder ? machine.Prefix() + "/tmp" : machine.Temp();
+            QDir().mkpath(shared);
+            ::chmod(shared.toUtf8().constData(), 01777);
+            const QString victim = machine.Path("victim");
+            QDir().mkpath(victim);
+            QFile keep(victim + "/keep.txt");
+            ASSERT_TRUE(keep.open(QIODevice::WriteOnly));
+            keep.write("kept");
+            keep.close();
+            const QString temp = shared + "/PYRNInstallTemp";
+            if (plant == Plant::LinkToFolder) {
+                ASSERT_TRUE(QFile::link(victim, temp));
+            } else {
+                ASSERT_TRUE(QDir().rename(victim, temp));
+                ASSERT_EQ(::chown(temp.toUtf8().constData(), kNobody, kNobody), 0);
+            }
+            const QString planted = plant == Plant::LinkToFolder ? victim : temp;
+            // Another user who ran setup first today owns that day's log there.
+            const QString day = shared + "/TARV Post Log Viewer Setup-" +
+                                QDate::currentDate().toString("yyyyMMdd") + ".log";
+            if (ownFolder) {
+                QFile(day).open(QIODevice::WriteOnly);
+                ASSERT_EQ(::chown(day.toUtf8().constData(), kNobody, kNobody), 0);
+            }
 
+            SetupRunner runner(machine);
+            runner.Environment().insert("SETUP_DRIVER_DIALOG", "cancel");
+            if (ownFolder) {
+                runner.Environment().remove("TMPDIR");
+            }
+            const SetupRun run = runner.Run("en_US.UTF-8");
+            ASSERT_TRUE(run.finished);
+            EXPECT_EQ(QDir(planted).entryList(QDir::Files), QStringList{"keep.txt"});
+            if (ownFolder) {
+                EXPECT_EQ(QFileInfo(day).size(), 0);
+                EXPECT_EQ(run.output, QStringList{"dialog 10 1"});
+                EXPECT_EQ(machine.LogMessages(machine.RootTemp()),
+                          (QStringList{"-- log start --", "m_guid:[" + CarriedProductCode() + "]",
+                                       "MaintananceMode:0", "-- log end --"}));
+                struct stat info = {};
+                ASSERT_EQ(::lstat(machine.RootTemp().toUtf8().constData(), &info), 0);
+                EXPECT_EQ(info.st_mode, S_IFDIR | 0700u);
+                EXPECT_EQ(info.st_uid, 0u);
+            } else {
+                EXPECT_EQ(run.output,
+                          QStringList{"message TARV Post Log Viewer Setup\tRestart failed.\t3"});
+                EXPECT_EQ(
+                    machine.LogMessages(),
+                    (QStringList{"-- log start --", "Temporary folder [" + temp + "] refused.",
+                                 "-- log end --"}));
+            }
+            EXPECT_TRUE(machine.Recorded("arguments").isEmpty());
+        }
+    }
+}
+
+// SIGTERM, SIGINT or SIGHUP to setup go on to the installer program, which cancels; setup
+// waits for it and ends its log as at any other end. In the dialog, a signal cancels it.
+TEST(SetupRunTest, EndSignalGoesOnToTheInstallerAndTheLogEnds)
+{
+    const struct
+    {
+        int signal;
+        std::optional<uint32_t> installed;
+        const char* dialog;
+        const char* waits; // the line after which the signal comes
+        QStringList log;   // the last lines
+    } cases[] = {
+        {SIGTERM, {}, "ok", "installer waits", {"result:1602", "-- log end --"}},
+        {SIGINT,
+         1031,
+         "ok",
+         "installer waits",
+         {"ExecuteMaintenance result:1602", "-- log end --"}},
+        {SIGHUP, {}, "hold", "dialog 10 1", {"MaintananceMode:0", "-- log end --"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.signal);
+        SetupMachine machine("setup_signal");
+        if (c.installed) {
+            machine.RegisterProduct(c.installed);
+        }
         SetupRunner runner(machine);
-        const SetupRun run = runner.Run("en_US.UTF-8");
-        ASSERT_TRUE(run.finished);
-        EXPECT_EQ(run.output,
-                  QStringList{"message TARV Post Log Viewer Setup\tRestart failed.\t3"});
-        EXPECT_EQ(QDir(planted).entryList(QDir::Files), QStringList{"keep.txt"});
-        EXPECT_EQ(machine.LogMessages(),
-                  (QStringList{"-- log start --", "Temporary folder [" + temp + "] refused.",
-                               "-- log end --"}));
-        EXPECT_TRUE(machine.Recorded("arguments").isEmpty());
+        QProcess setup;
+        QProcessEnvironment environment = runner.Environment();
+        environment.insert("LANG", "en_US.UTF-8");
+        environment.insert("SETUP_DRIVER_DIALOG", c.dialog);
+        environment.insert("SETUP_STANDIN_WAIT", "1");
+        setup.setProcessEnvironment(environment);
+        setup.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        const auto [program, arguments] = runner.Command(std::nullopt);
+        setup.start(program, arguments);
+        QStringList said;
+        while (!said.contains(c.waits) && setup.waitForReadyRead(60000)) {
+            while (setup.canReadLine()) {
+                said << QString::fromUtf8(setup.readLine().trimmed());
+            }
+        }
+        ASSERT_TRUE(said.contains(c.waits)) << said.join('|').toStdString();
+        ASSERT_EQ(::kill(static_cast<pid_t>(setup.processId()), c.signal), 0);
+        ASSERT_TRUE(setup.waitForFinished(60000));
+        EXPECT_EQ(setup.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(setup.exitCode(), 0);
+        const QStringList log = machine.LogMessages();
+        EXPECT_EQ(log.mid(log.size() - 2), c.log) << log.join('\n').toStdString();
+        EXPECT_EQ(machine.Recorded("signal"),
+                  *c.waits == 'i' ? QStringList{QString::number(c.signal)} : QStringList());
     }
 }
 
