@@ -256,8 +256,12 @@ int CInstallMgr::InstallProduct(int row)
                            : QStringLiteral("/norestart TRANSFORMS=lang.mst"));
     DeleteCopies();
     if (m_resourceMgr.StartFailed()) {
-        // Nothing was installed: no package is kept for a maintenance that cannot come.
+        // Nothing was installed: no package is kept for a maintenance that cannot come, and
+        // the folders made for it go when nothing else is in them.
+        const QString maker = Joined(m_commonAppData, kManufacturerFolder);
         RemoveLeftovers(QString(), m_dataFolder);
+        RemoveFolderClearingReadOnly(Joined(maker, kProductName));
+        RemoveFolderClearingReadOnly(maker);
     }
     return result;
 }

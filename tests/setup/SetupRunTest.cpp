@@ -114,10 +114,12 @@ TEST(SetupRunTest, ChosenRowIsInstalledAndCancelOrCloseInstallsNothing)
                 << log.join('\n').toStdString();
             EXPECT_EQ(log.value(log.size() - 2),
                       c.installed ? "ExecuteMaintenance result:0" : "result:0");
-            // Nothing was installed: no package is kept for it.
+            // Nothing was installed: no package is kept for it, nor the folders made for it.
             EXPECT_EQ(QFileInfo::exists(machine.DataFolder() + "/Install.dat"),
                       c.installed.has_value())
                 << c.answer;
+            EXPECT_EQ(QFileInfo::exists(machine.Prefix() + "/var/opt/TARV"),
+                      c.installed.has_value());
         } else if (c.arguments.isEmpty()) {
             EXPECT_EQ(machine.LogMessages(),
                       (QStringList{"-- log start --", "m_guid:[" + CarriedProductCode() + "]",
