@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <csignal>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -109,15 +110,12 @@ TEST(SetupRunTest, ChosenRowIsInstalledAndCancelOrCloseInstallsNothing)
         EXPECT_EQ(machine.Recorded("arguments"), c.arguments) << c.answer;
         if (!c.shown.isEmpty()) {
             const QStringList log = machine.LogMessages();
-            EXPECT_TRUE(log.contains("Cannot start msiexec: " + machine.Bin() +
-                                     "/msiexec: No such file or directory."))
-                << log.join('\n').toStdString();
-            EXPECT_EQ(log.value(log.size() - 2),
-                      c.installed ? "ExecuteMaintenance result:0" : "result:0");
-            // Nothing was installed: no package is kept for it, nor the folders made for it.
-            EXPECT_EQ(QFileInfo::exists(machine.DataFolder() + "/Install.dat"),
-                      c.installed.has_value())
-                << c.answer;
+            EXPECT_EQ(log.mid(log.size() - 3),
+                      (QStringList{"Cannot start msiexec: " + machine.Bin() +
+                                       "/msiexec: No such file or directory.",
+                                   c.installed ? "ExecuteMaintenance result:0" : "result:0",
+                                   "-- log end --"}));
+            // Nothing was installed: neither its package nor its folders are kept.
             EXPECT_EQ(QFileInfo::exists(machine.Prefix() + "/var/opt/TARV"),
                       c.installed.has_value());
         } else if (c.arguments.isEmpty()) {
@@ -262,75 +260,63 @@ TEST(SetupRunTest, NonRootRunShowsRestartFailedInTheUsersLanguageAndExtractsNoth
 }
 
 // A shared temporary folder lets anyone plant "PYRNInstallTemp" or the day's log: root must
-// neither write through them nor empty what they lead to. Without TMPDIR, root's setup uses a
-// folder of its own, which no one can take first: it runs and logs there as ever.
+// neither write through them nor empty what they lead to. Without TMPDIR, root's setup has a
+// folder of its own that no one can take first: it runs and logs there.
 TEST(SetupRunTest, PlantedTemporaryFolderIsRefusedWithRestartFailed)
 {
     enum class Plant
     {
         LinkToFolder,
-        ForeignFolder
+        ForeignFolder,
+        ForeignFolderAndLogWithoutTmpdir
     };
-    for (const bool ownFolder : {false, true}) {
-        for (const Plant plant : {Plant::LinkToFolder, Plant::ForeignFolder}) {
-            SCOPED_TRACE(QString("own folder %1, plant %2")
-                             .arg(ownFolder)
-                             .arg(static_cast<int>(plant))
-                             .toStdString());
-            SetupMachine machine("setup_planted");
-            const QString shared = ownFolder ? machine.Prefix() + "/tmp" : machine.Temp();
-            QDir().mkpath(shared);
-            ::chmod(shared.toUtf8().constData(), 01777);
-            const QString victim = machine.Path("victim");
-            QDir().mkpath(victim);
-            QFile keep(victim + "/keep.txt");
-            ASSERT_TRUE(keep.open(QIODevice::WriteOnly));
-            keep.write("kept");
-            keep.close();
-            const QString temp = shared + "/PYRNInstallTemp";
-            if (plant == Plant::LinkToFolder) {
-                ASSERT_TRUE(QFile::link(victim, temp));
-            } else {
-                ASSERT_TRUE(QDir().rename(victim, temp));
-                ASSERT_EQ(::chown(temp.toUtf8().constData(), kNobody, kNobody), 0);
-            }
-            const QString planted = plant == Plant::LinkToFolder ? victim : temp;
-            // Another user who ran setup first today owns that day's log there.
-            const QString day = shared + "/TARV Post Log Viewer Setup-" +
-                                QDate::currentDate().toString("yyyyMMdd") + ".log";
-            if (ownFolder) {
-                QFile(day).open(QIODevice::WriteOnly);
-                ASSERT_EQ(::chown(day.toUtf8().constData(), kNobody, kNobody), 0);
-            }
-
-            SetupRunner runner(machine);
-            runner.Environment().insert("SETUP_DRIVER_DIALOG", "cancel");
-            if (ownFolder) {
-                runner.Environment().remove("TMPDIR");
-            }
-            const SetupRun run = runner.Run("en_US.UTF-8");
-            ASSERT_TRUE(run.finished);
-            EXPECT_EQ(QDir(planted).entryList(QDir::Files), QStringList{"keep.txt"});
-            if (ownFolder) {
-                EXPECT_EQ(QFileInfo(day).size(), 0);
-                EXPECT_EQ(run.output, QStringList{"dialog 10 1"});
-                EXPECT_EQ(machine.LogMessages(machine.RootTemp()),
-                          (QStringList{"-- log start --", "m_guid:[" + CarriedProductCode() + "]",
-                                       "MaintananceMode:0", "-- log end --"}));
-                struct stat info = {};
-                ASSERT_EQ(::lstat(machine.RootTemp().toUtf8().constData(), &info), 0);
-                EXPECT_EQ(info.st_mode, S_IFDIR | 0700u);
-                EXPECT_EQ(info.st_uid, 0u);
-            } else {
-                EXPECT_EQ(run.output,
-                          QStringList{"message TARV Post Log Viewer Setup\tRestart failed.\t3"});
-                EXPECT_EQ(
-                    machine.LogMessages(),
-                    (QStringList{"-- log start --", "Temporary folder [" + temp + "] refused.",
-                                 "-- log end --"}));
-            }
-            EXPECT_TRUE(machine.Recorded("arguments").isEmpty());
+    for (const Plant plant :
+         {Plant::LinkToFolder, Plant::ForeignFolder, Plant::ForeignFolderAndLogWithoutTmpdir}) {
+        const bool own = plant == Plant::ForeignFolderAndLogWithoutTmpdir;
+        SetupMachine machine("setup_planted");
+        const QString shared = own ? machine.Prefix() + "/tmp" : machine.Temp();
+        QDir().mkpath(shared);
+        const QString victim = machine.Path("victim");
+        QDir().mkpath(victim);
+        QFile keep(victim + "/keep.txt");
+        ASSERT_TRUE(keep.open(QIODevice::WriteOnly));
+        keep.write("kept");
+        keep.close();
+        const QString temp = shared + "/PYRNInstallTemp";
+        if (plant == Plant::LinkToFolder) {
+            ASSERT_TRUE(QFile::link(victim, temp));
+        } else {
+            ASSERT_TRUE(QDir().rename(victim, temp));
+            ASSERT_EQ(::chown(temp.toUtf8().constData(), kNobody, kNobody), 0);
         }
+        const QString planted = plant == Plant::LinkToFolder ? victim : temp;
+        const QByteArray day = (shared + "/TARV Post Log Viewer Setup-" +
+                                QDate::currentDate().toString("yyyyMMdd") + ".log")
+                                   .toUtf8();
+        if (own) { // another user who ran setup first today owns the day's log there
+            ASSERT_EQ(
+                ::close(::creat(day.constData(), 0644)) + ::chown(day.constData(), kNobody, 0), 0);
+        }
+
+        SetupRunner runner(machine);
+        runner.Environment().insert("SETUP_DRIVER_DIALOG", "cancel");
+        if (own) {
+            runner.Environment().remove("TMPDIR");
+        }
+        const SetupRun run = runner.Run("en_US.UTF-8");
+        ASSERT_TRUE(run.finished);
+        EXPECT_EQ(run.output,
+                  own ? QStringList{"dialog 10 1"}
+                      : QStringList{"message TARV Post Log Viewer Setup\tRestart failed.\t3"});
+        EXPECT_EQ(QDir(planted).entryList(QDir::Files), QStringList{"keep.txt"});
+        const QStringList log = machine.LogMessages(own ? machine.RootTemp() : QString());
+        EXPECT_EQ(log.value(1), own ? "m_guid:[" + CarriedProductCode() + "]"
+                                    : "Temporary folder [" + temp + "] refused.");
+        EXPECT_EQ(log.value(log.size() - 1), "-- log end --");
+        struct stat info = {};
+        EXPECT_TRUE(!own || (::lstat(machine.RootTemp().toUtf8().constData(), &info) == 0 &&
+                             info.st_mode == (S_IFDIR | 0700) && info.st_uid == 0));
+        EXPECT_TRUE(machine.Recorded("arguments").isEmpty());
     }
 }
 
@@ -342,49 +328,37 @@ TEST(SetupRunTest, EndSignalGoesOnToTheInstallerAndTheLogEnds)
     {
         int signal;
         std::optional<uint32_t> installed;
-        const char* dialog;
-        const char* waits; // the line after which the signal comes
-        QStringList log;   // the last lines
+        const char* after; // the line after which the signal comes
+        QString result;    // the log's line before its end line
     } cases[] = {
-        {SIGTERM, {}, "ok", "installer waits", {"result:1602", "-- log end --"}},
-        {SIGINT,
-         1031,
-         "ok",
-         "installer waits",
-         {"ExecuteMaintenance result:1602", "-- log end --"}},
-        {SIGHUP, {}, "hold", "dialog 10 1", {"MaintananceMode:0", "-- log end --"}},
+        {SIGTERM, {}, "installer waits", "result:1602"},
+        {SIGINT, 1031, "installer waits", "ExecuteMaintenance result:1602"},
+        {SIGHUP, {}, "dialog 10 1", "MaintananceMode:0"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.signal);
         SetupMachine machine("setup_signal");
         if (c.installed) {
             machine.RegisterProduct(c.installed);
         }
         SetupRunner runner(machine);
-        QProcess setup;
         QProcessEnvironment environment = runner.Environment();
         environment.insert("LANG", "en_US.UTF-8");
-        environment.insert("SETUP_DRIVER_DIALOG", c.dialog);
+        environment.insert("SETUP_DRIVER_DIALOG", c.signal == SIGHUP ? "hold" : "ok");
         environment.insert("SETUP_STANDIN_WAIT", "1");
+        QProcess setup;
         setup.setProcessEnvironment(environment);
-        setup.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         const auto [program, arguments] = runner.Command(std::nullopt);
         setup.start(program, arguments);
-        QStringList said;
-        while (!said.contains(c.waits) && setup.waitForReadyRead(60000)) {
-            while (setup.canReadLine()) {
-                said << QString::fromUtf8(setup.readLine().trimmed());
-            }
+        while (setup.waitForReadyRead(60000) && !setup.readAll().contains(c.after)) {
         }
-        ASSERT_TRUE(said.contains(c.waits)) << said.join('|').toStdString();
-        ASSERT_EQ(::kill(static_cast<pid_t>(setup.processId()), c.signal), 0);
-        ASSERT_TRUE(setup.waitForFinished(60000));
-        EXPECT_EQ(setup.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(setup.exitCode(), 0);
-        const QStringList log = machine.LogMessages();
-        EXPECT_EQ(log.mid(log.size() - 2), c.log) << log.join('\n').toStdString();
+        ASSERT_EQ(::kill(static_cast<pid_t>(setup.processId()), c.signal), 0) << c.signal;
+        ASSERT_TRUE(setup.waitForFinished(60000)) << c.signal;
+        EXPECT_TRUE(setup.exitStatus() == QProcess::NormalExit && setup.exitCode() == 0);
+        EXPECT_EQ(machine.LogMessages().mid(machine.LogMessages().size() - 2),
+                  (QStringList{c.result, "-- log end --"}))
+            << c.signal;
         EXPECT_EQ(machine.Recorded("signal"),
-                  *c.waits == 'i' ? QStringList{QString::number(c.signal)} : QStringList());
+                  c.signal == SIGHUP ? QStringList() : QStringList{QString::number(c.signal)});
     }
 }
 

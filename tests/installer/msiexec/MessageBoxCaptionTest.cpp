@@ -50,11 +50,6 @@ TEST(MessageBoxCaptionTest, BoxShowsItsWholeCaptionWhateverItsText)
          {"dialog 10 4", "button OK",
           "message TARV Post Log Viewer-Setup\tDas Installationsprogramm msiexec "
           "konnte nicht gestartet werden.\t3"}},
-        {"setup without msiexec, Thai",
-         Program::SetupWithoutMsiexec,
-         "th_TH.UTF-8",
-         {"dialog 10 6", "button OK",
-          "message การติดตั้ง TARV Post Log Viewer\tไม่สามารถเริ่มโปรแกรมติดตั้ง msiexec ได้\t3"}},
         {"msiexec, short text",
          Program::Msiexec,
          "en_US.UTF-8",

@@ -4,9 +4,8 @@
 //                                 (the working folder) and "seen/" (a copy of every file in it)
 //   SETUP_STANDIN_RESULT          the 32-bit result to hand back (default 0)
 //   SETUP_STANDIN_REMOVE_PRODUCT  when set, deletes the product's registry keys, as a removal does
-//   SETUP_STANDIN_WAIT            when set, says "installer waits" on standard output and waits
-//                                 (at most a minute) for SIGTERM, SIGINT or SIGHUP: it records
-//                                 the signal in "signal" and ends with 1602, as a cancel does
+//   SETUP_STANDIN_WAIT            when set, says "installer waits" and waits (a minute at most)
+//                                 for SIGTERM, SIGINT or SIGHUP, records it in "signal", ends 1602
 #include "platform/ProcessLauncher.h"
 #include "platform/RegistryStore.h"
 
@@ -66,9 +65,7 @@ int main(int argc, char** argv)
     if (std::getenv("SETUP_STANDIN_WAIT") != nullptr) {
         sigset_t signals;
         sigemptyset(&signals);
-        for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
-            sigaddset(&signals, signal);
-        }
+        sigaddset(&signals, SIGTERM), sigaddset(&signals, SIGINT), sigaddset(&signals, SIGHUP);
         sigprocmask(SIG_BLOCK, &signals, nullptr);
         std::puts("installer waits");
         std::fflush(stdout);
