@@ -27,6 +27,8 @@ public:
     // preparation step failed.
     int InstallProduct(int row);
     int ExecuteMaintenance();
+    // The language row of the last install or maintenance run; -1 before one.
+    int GetLanguageRow() const { return m_languageRow; }
 
     bool CreateMsiSourceDir();
     int GetMsiLCID();
@@ -38,8 +40,6 @@ public:
     CResourceMgr& GetResourceMgr() { return m_resourceMgr; }
     const QString& GetGuid() const { return m_guid; }
     const QString& GetDataFolder() const { return m_dataFolder; }
-    // The language row of the last install or maintenance run; -1 before one.
-    int GetLanguageRow() const { return m_languageRow; }
 
 private:
     QString ExtractedPackagePath() const;
