@@ -6,6 +6,7 @@
 #include "platform/UserAccount.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <fcntl.h>
 #include <string_view>
 #include <sys/stat.h>
@@ -139,7 +140,9 @@ void PrepareRootPrefix()
     if (prefixFd < 0) {
         return;
     }
-    if (SetupTempFolder() == prefix + "/tmp" && ::mkdirat(prefixFd, "tmp", 0700) == 0) {
+    // Its /tmp, whoever runs: root's setup keeps its own folder under /run, which it makes.
+    const char* temp = std::getenv("TMPDIR");
+    if ((temp == nullptr || *temp == '\0') && ::mkdirat(prefixFd, "tmp", 0700) == 0) {
         const int fd = OpenMadeFolder(prefixFd, "tmp");
         if (fd >= 0) {
             [[maybe_unused]] const int changed = ::fchmod(fd, 01777);

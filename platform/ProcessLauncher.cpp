@@ -3,8 +3,10 @@
 #include "platform/LibraryLoader.h"
 #include "platform/SetupFolders.h"
 
+#include <atomic>
 #include <cerrno>
 #include <charconv>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -19,6 +21,28 @@ namespace platform {
 namespace {
 
 constexpr int kChildResultFd = 3;
+
+// The program being waited for; 0 when none. Set and cleared with the end signals blocked,
+// so that a handler never signals a process that was already reaped.
+std::atomic<pid_t> g_runningChild{0};
+static_assert(std::atomic<pid_t>::is_always_lock_free);
+
+sigset_t EndSignals()
+{
+    sigset_t signals;
+    sigemptyset(&signals);
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        sigaddset(&signals, signal);
+    }
+    return signals;
+}
+
+LaunchResult NotStarted(const std::string& what, int error)
+{
+    LaunchResult result;
+    result.failure = what + ": " + std::strerror(error);
+    return result;
+}
 
 bool IsPlainName(std::string_view name)
 {
@@ -73,11 +97,23 @@ std::optional<uint32_t> ReadReportedResult(int fd)
 
 int WaitFor(pid_t pid)
 {
+    // Waits for the end without reaping, so that the child stays the signals' target until
+    // it is reaped with them blocked.
+    siginfo_t info = {};
+    while (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT) < 0 &&
+           errno == EINTR) {
+    }
+    const sigset_t signals = EndSignals();
+    sigset_t old;
+    ::pthread_sigmask(SIG_BLOCK, &signals, &old);
+    g_runningChild = 0;
     int status = 0;
-    while (::waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR) {
-            return -1;
-        }
+    pid_t reaped = 0;
+    while ((reaped = ::waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
+    }
+    ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
+    if (reaped < 0) {
+        return -1;
     }
     return WIFEXITED(status) ? WEXITSTATUS(status)
                              : (WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1);
@@ -87,27 +123,32 @@ int WaitFor(pid_t pid)
 
 LaunchResult RunProgramAndWait(const LaunchRequest& request)
 {
-    LaunchResult result;
     std::string folder;
-    if (!IsPlainName(request.program) || !GetProgramFolder(folder) ||
-        (request.verb == "runas" && ::geteuid() != 0)) {
-        return result;
+    if (!IsPlainName(request.program)) {
+        return NotStarted(request.program, EINVAL);
+    }
+    if (!GetProgramFolder(folder)) {
+        return NotStarted("/proc/self/exe", errno);
     }
     const std::string path = JoinPath(folder, request.program);
+    if (request.verb == "runas" && ::geteuid() != 0) {
+        return NotStarted(path, EPERM);
+    }
     if (::access(path.c_str(), X_OK) != 0) {
-        return result;
+        return NotStarted(path, errno);
     }
 
     int pipeFds[2] = {-1, -1};
     if (::pipe2(pipeFds, O_CLOEXEC) != 0) {
-        return result;
+        return NotStarted(path, errno);
     }
     // Above the child's slot, so that the dup2 below always clears close-on-exec.
     const int writeFd = ::fcntl(pipeFds[1], F_DUPFD_CLOEXEC, kChildResultFd + 1);
+    const int dupError = errno;
     ::close(pipeFds[1]);
     if (writeFd < 0) {
         ::close(pipeFds[0]);
-        return result;
+        return NotStarted(path, dupError);
     }
 
     std::vector<std::string> arguments = SplitCommandLine(request.parameters);
@@ -122,16 +163,30 @@ LaunchResult RunProgramAndWait(const LaunchRequest& request)
     if (!request.directory.empty()) {
         posix_spawn_file_actions_addchdir_np(&actions, request.directory.c_str());
     }
+    // The end signals wait until the child is known; the child starts with our own mask.
+    const sigset_t signals = EndSignals();
+    sigset_t old;
+    ::pthread_sigmask(SIG_BLOCK, &signals, &old);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setsigmask(&attributes, &old);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
     pid_t pid = 0;
     const int spawned =
-        ::posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), envp.data());
+        ::posix_spawn(&pid, path.c_str(), &actions, &attributes, argv.data(), envp.data());
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     ::close(writeFd);
+    if (spawned == 0) {
+        g_runningChild = pid;
+    }
+    ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
     if (spawned != 0) {
         ::close(pipeFds[0]);
-        return result;
+        return NotStarted(path, spawned);
     }
 
+    LaunchResult result;
     result.started = true;
     result.exitStatus = WaitFor(pid);
     // A grandchild may still hold the pipe: take only what is there now.
@@ -139,6 +194,14 @@ LaunchResult RunProgramAndWait(const LaunchRequest& request)
     result.reportedResult = ReadReportedResult(pipeFds[0]);
     ::close(pipeFds[0]);
     return result;
+}
+
+void ForwardSignalToChild(int signal)
+{
+    const pid_t child = g_runningChild;
+    if (child > 0) {
+        ::kill(child, signal);
+    }
 }
 
 std::vector<std::string> SplitCommandLine(std::string_view commandLine)

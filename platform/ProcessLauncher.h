@@ -29,6 +29,7 @@ struct LaunchResult
     bool started = false;
     int exitStatus = -1;                    // 0..255, or 128 + the signal that ended it
     std::optional<uint32_t> reportedResult; // what the child handed back, if anything
+    std::string failure;                    // not started: the program's path and why
 
     // The result a Windows caller would see: the reported one, else the exit status.
     uint32_t ExitCode() const { return reportedResult.value_or(static_cast<uint32_t>(exitStatus)); }
@@ -38,6 +39,10 @@ struct LaunchResult
 // when the name is not a plain file name, the file is not there, "runas" is asked for
 // without root, the working folder cannot be entered or the start fails.
 LaunchResult RunProgramAndWait(const LaunchRequest& request);
+
+// From a signal handler (it is async-signal-safe): passes `signal` on to the program that
+// RunProgramAndWait is waiting for, if any.
+void ForwardSignalToChild(int signal);
 
 // Splits a command line into arguments by the Windows rules: white space separates,
 // double quotes group, 2n backslashes before a quote give n and the quote toggles grouping,

@@ -1,6 +1,10 @@
 #include "platform/SetupFolders.h"
 
+#include "platform/RootFolders.h"
+
 #include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
 namespace {
@@ -12,6 +16,11 @@ std::string TrimmedFolder(const char* value)
         folder.pop_back();
     }
     return folder == "/" ? std::string() : folder;
+}
+
+std::string RootTempFolder()
+{
+    return RootPrefix() + "/run/tarv-setup";
 }
 
 } // namespace
@@ -48,7 +57,22 @@ std::string SetupTempFolder()
         const std::string folder = TrimmedFolder(temp);
         return folder.empty() ? std::string("/") : folder;
     }
-    return RootPrefix() + "/tmp";
+    return ::geteuid() == 0 ? RootTempFolder() : RootPrefix() + "/tmp";
+}
+
+bool PrepareSetupTempFolder()
+{
+    const std::string folder = RootTempFolder();
+    if (SetupTempFolder() != folder) {
+        return true;
+    }
+    const std::string parent = MachineLockFolder();
+    if (!MakeFolders(parent) || !IsRootsAloneFolder(parent)) {
+        return false;
+    }
+    ::mkdir(folder.c_str(), 0700);
+    // Only root can have made it there: a mode that root gave it is narrowed.
+    return IsRootsAloneFolder(folder) && ::chmod(folder.c_str(), 0700) == 0;
 }
 
 std::string JoinPath(std::string_view folder, std::string_view name)

@@ -21,8 +21,13 @@ std::string CommonAppDataFolder();
 std::string RegistryStoreFolder();
 // Machine-wide locks: <prefix>/run, where only root may create files.
 std::string MachineLockFolder();
-// Setup's temporary folder: $TMPDIR, else <prefix>/tmp; without a trailing '/'.
+// Setup's temporary folder, where its log lies too: $TMPDIR; else, for root, its own
+// <prefix>/run/tarv-setup, since in a shared /tmp any user could take setup's names first;
+// else <prefix>/tmp. Without a trailing '/'.
 std::string SetupTempFolder();
+// Makes root's own temporary folder when SetupTempFolder names it: a folder of root's alone
+// (0700) in the machine lock folder. False when what is there is anything else.
+bool PrepareSetupTempFolder();
 
 // `folder` and `name` joined by exactly one '/'.
 std::string JoinPath(std::string_view folder, std::string_view name);

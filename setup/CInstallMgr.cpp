@@ -236,6 +236,7 @@ int CInstallMgr::InstallProduct(int row)
     if (language == nullptr || !CreateMsiSourceDir()) {
         return -1;
     }
+    m_languageRow = row;
     if (row != kEnglishRow) {
         m_transformPath = m_dataFolder + QStringLiteral("lang.mst");
         if (!m_resourceMgr.ExtractResource(static_cast<uint16_t>(language->transformResource),
@@ -254,6 +255,14 @@ int CInstallMgr::InstallProduct(int row)
         row == kEnglishRow ? QStringLiteral("/norestart")
                            : QStringLiteral("/norestart TRANSFORMS=lang.mst"));
     DeleteCopies();
+    if (m_resourceMgr.StartFailed()) {
+        // Nothing was installed: no package is kept for a maintenance that cannot come, and
+        // the folders made for it go when nothing else is in them.
+        const QString maker = Joined(m_commonAppData, kManufacturerFolder);
+        RemoveLeftovers(QString(), m_dataFolder);
+        RemoveFolderClearingReadOnly(Joined(maker, kProductName));
+        RemoveFolderClearingReadOnly(maker);
+    }
     return result;
 }
 
@@ -276,6 +285,7 @@ int CInstallMgr::ExecuteMaintenance()
         Log().Printf(LogLevel::Info, "lang:%d.", row);
         return -1;
     }
+    m_languageRow = row;
     QString oldAppData;
     QString oldSource;
     if (!ReadAppDataReg(oldAppData, oldSource)) {

@@ -27,6 +27,8 @@ public:
     // preparation step failed.
     int InstallProduct(int row);
     int ExecuteMaintenance();
+    // The language row of the last install or maintenance run; -1 before one.
+    int GetLanguageRow() const { return m_languageRow; }
 
     bool CreateMsiSourceDir();
     int GetMsiLCID();
@@ -54,4 +56,5 @@ private:
     CTempFileMgr m_tempFileMgr;
     CResourceMgr m_resourceMgr;
     bool m_tempFolderReady = false;
+    int m_languageRow = -1;
 };

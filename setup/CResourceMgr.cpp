@@ -3,6 +3,7 @@
 #include "platform/EmbeddedResources.h"
 #include "platform/FileCopy.h"
 #include "platform/ProcessLauncher.h"
+#include "setup/SetupLog.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -67,7 +68,7 @@ int CResourceMgr::RunMsiMaintenance(const QString& productCode, const QString& f
     return RunMsiexec(QStringLiteral("/I%1 /norestart").arg(productCode), folder);
 }
 
-int CResourceMgr::RunMsiexec(const QString& parameters, const QString& folder) const
+int CResourceMgr::RunMsiexec(const QString& parameters, const QString& folder)
 {
     platform::LaunchRequest request;
     request.verb = m_noRunas == 1 ? "" : "runas";
@@ -75,5 +76,11 @@ int CResourceMgr::RunMsiexec(const QString& parameters, const QString& folder) c
     request.parameters = parameters.toStdString();
     request.directory = folder.toStdString();
     const platform::LaunchResult result = platform::RunProgramAndWait(request);
+    // Still 0, as a success is; the log and the setup run tell it apart.
+    m_startFailed = !result.started;
+    if (m_startFailed) {
+        SetupLog::GetInstance()->Printf(LogLevel::Error, "Cannot start msiexec: %s.",
+                                        result.failure.c_str());
+    }
     return result.started ? static_cast<int>(result.ExitCode()) : 0;
 }

@@ -23,12 +23,15 @@ public:
 
     // The file that resource `id` was written to; empty when none.
     QString PathOf(uint16_t id) const;
+    // The last run found no installer program to start (logged with the reason).
+    bool StartFailed() const { return m_startFailed; }
 
     // 1 starts the installer program without asking for an administrator.
     int m_noRunas = 0;
 
 private:
-    int RunMsiexec(const QString& parameters, const QString& folder) const;
+    int RunMsiexec(const QString& parameters, const QString& folder);
 
     std::unordered_map<uint16_t, QString> m_extracted;
+    bool m_startFailed = false;
 };

@@ -1,6 +1,7 @@
 #include "setup/CSetupApp.h"
 
 #include "platform/Display.h"
+#include "platform/ProcessLauncher.h"
 #include "platform/StringTables.h"
 #include "setup/CInstallMgr.h"
 #include "setup/CSetupDlg.h"
@@ -11,13 +12,18 @@
 #include "widgets/CaptionedMessageBox.h"
 
 #include <QApplication>
+#include <QSocketNotifier>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
 
 constexpr unsigned kCaptionString = 2169;
 constexpr unsigned kFailureString = 2170;
+constexpr unsigned kNoInstallerString = 2171;
 constexpr int kWindowsXp = 106;
 constexpr const char* kNoDisplay = "no display for its windows: set DISPLAY (X11) or "
                                    "WAYLAND_DISPLAY (Wayland) to the desktop that is to show them";
@@ -28,6 +34,34 @@ constexpr const char* kUnreachableDisplay = "no display for its windows: %s cann
 QString SetupString(unsigned id, unsigned languageId)
 {
     return QString::fromStdString(platform::LoadLanguageString(id, languageId));
+}
+
+// SIGTERM, SIGINT and SIGHUP go on to the installer program while it runs and close setup's
+// own windows, so that the run still ends through ExitInstance and its log.
+volatile std::sig_atomic_t g_endSignal = 0;
+int g_endSignalPipe[2] = {-1, -1};
+
+void OnEndSignal(int signal)
+{
+    const int savedErrno = errno;
+    g_endSignal = signal;
+    platform::ForwardSignalToChild(signal);
+    const char byte = 0;
+    [[maybe_unused]] const ssize_t written = ::write(g_endSignalPipe[1], &byte, 1);
+    errno = savedErrno;
+}
+
+// Closes every modal window, the innermost first, as their close buttons would.
+void CloseModalWindows()
+{
+    char bytes[16];
+    while (::read(g_endSignalPipe[0], bytes, sizeof bytes) > 0) {
+    }
+    for (int i = 0; i < 8; ++i) {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            modal->close();
+        }
+    }
 }
 
 } // namespace
@@ -42,6 +76,20 @@ CSetupApp::CSetupApp(int& argc, char** argv)
 {}
 
 CSetupApp::~CSetupApp() = default;
+
+void CSetupApp::CatchEndSignals()
+{
+    if (::pipe2(g_endSignalPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+        return;
+    }
+    struct sigaction action = {};
+    action.sa_handler = OnEndSignal;
+    action.sa_flags = SA_RESTART;
+    sigemptyset(&action.sa_mask);
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        ::sigaction(signal, &action, nullptr);
+    }
+}
 
 int CSetupApp::Run()
 {
@@ -70,6 +118,10 @@ bool CSetupApp::InitInstance()
         }
         m_application = std::make_unique<QApplication>(m_argc, m_argv);
     }
+    if (g_endSignalPipe[0] >= 0 && m_endSignals == nullptr) {
+        m_endSignals = std::make_unique<QSocketNotifier>(g_endSignalPipe[0], QSocketNotifier::Read);
+        QObject::connect(m_endSignals.get(), &QSocketNotifier::activated, CloseModalWindows);
+    }
 
     if (m_mutex.Acquire(kSetupName) == platform::LockResult::HeldElsewhere) {
         log->Printf(LogLevel::Error, "Process already exists.");
@@ -88,16 +140,25 @@ bool CSetupApp::InitInstance()
     if (installMgr.ExtractPackage() != 0) {
         m_showError(SetupString(kFailureString, languageId), caption);
     } else if (installMgr.IsMaintenanceMode()) {
-        installMgr.GetResourceMgr().m_noRunas = GetOsVersionCode() == kWindowsXp ? 1 : 0;
-        const int result = installMgr.ExecuteMaintenance();
-        log->Printf(LogLevel::Error, "ExecuteMaintenance result:%d", result);
-    } else {
+        if (g_endSignal == 0) {
+            installMgr.GetResourceMgr().m_noRunas = GetOsVersionCode() == kWindowsXp ? 1 : 0;
+            const int result = installMgr.ExecuteMaintenance();
+            log->Printf(LogLevel::Error, "ExecuteMaintenance result:%d", result);
+        }
+    } else if (g_endSignal == 0) {
         CSetupDlg dialog;
-        if (m_runDialog(dialog) == IDOK) {
+        if (m_runDialog(dialog) == IDOK && g_endSignal == 0) {
             log->Printf(LogLevel::Info, "Install \"%s\"...", kProductName);
             const int result = installMgr.InstallProduct(dialog.m_languageIndex);
             log->Printf(LogLevel::Info, "result:%d", result);
         }
+    }
+    // A run that found no installer program to start tells the user, in the run's language.
+    if (installMgr.GetResourceMgr().StartFailed() && g_endSignal == 0) {
+        const LanguageRow* row = LanguageRowAt(installMgr.GetLanguageRow());
+        const unsigned runLanguage = row != nullptr ? row->langId : languageId;
+        m_showError(SetupString(kNoInstallerString, runLanguage),
+                    SetupString(kCaptionString, runLanguage));
     }
     return false;
 }

@@ -9,6 +9,7 @@
 #include <memory>
 
 class QApplication;
+class QSocketNotifier;
 class CSetupDlg;
 
 class CSetupApp
@@ -18,6 +19,10 @@ public:
     ~CSetupApp();
     CSetupApp(const CSetupApp&) = delete;
     CSetupApp& operator=(const CSetupApp&) = delete;
+
+    // SIGTERM, SIGINT and SIGHUP end the run as Cancel does, after the installer program
+    // that runs has had them. For the program's own process only.
+    static void CatchEndSignals();
 
     // InitInstance, then ExitInstance; its result is the process's exit code.
     int Run();
@@ -33,6 +38,7 @@ private:
     int& m_argc;
     char** m_argv;
     std::unique_ptr<QApplication> m_application;
+    std::unique_ptr<QSocketNotifier> m_endSignals;
     platform::MachineLock m_mutex;
     int m_exitCode = 0; // the framework's exit value; only a run that cannot start sets it
 };

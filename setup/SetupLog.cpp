@@ -74,6 +74,15 @@ int OpenLogFile(const QString& path, bool& created)
     return fd;
 }
 
+// Only a plain file of the user running setup is one of its logs: in a shared folder another
+// user's file or a link may carry the same name.
+bool IsOwnPlainFile(const QString& path)
+{
+    struct stat info = {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISREG(info.st_mode) &&
+           info.st_uid == ::geteuid();
+}
+
 } // namespace
 
 SetupLog::SetupLog() = default;
@@ -207,7 +216,7 @@ void SetupLog::PurgeOldLogs()
     for (const platform::FolderEntry& entry : entries) {
         unsigned date = 0;
         if (!entry.isFolder && std::sscanf(entry.name.c_str(), format.constData(), &date) == 1 &&
-            date < cutOff) {
+            date < cutOff && IsOwnPlainFile(pattern.path() + "/" + entry.name.c_str())) {
             folder.RemoveFile(entry.name);
         }
     }

@@ -7,7 +7,8 @@
 
 namespace {
 
-// An unset variable is nullptr; every folder lies under the prefix, never beside it.
+// An unset variable is nullptr; every folder lies under the prefix, never beside it. Tests run
+// as root, whose temporary folder without TMPDIR is its own, not the shared /tmp.
 TEST(SetupFoldersTest, FoldersFollowThePrefixAndTemporaryFolder)
 {
     struct Case
@@ -19,12 +20,14 @@ TEST(SetupFoldersTest, FoldersFollowThePrefixAndTemporaryFolder)
         const char* setupTemp;
     };
     const Case cases[] = {
-        {nullptr, nullptr, "", "/opt", "/tmp"},
-        {"", "", "", "/opt", "/tmp"},
-        {"/", nullptr, "", "/opt", "/tmp"},
-        {"///", nullptr, "", "/opt", "/tmp"},
-        {"/scratch/root", nullptr, "/scratch/root", "/scratch/root/opt", "/scratch/root/tmp"},
-        {"/scratch/root//", nullptr, "/scratch/root", "/scratch/root/opt", "/scratch/root/tmp"},
+        {nullptr, nullptr, "", "/opt", "/run/tarv-setup"},
+        {"", "", "", "/opt", "/run/tarv-setup"},
+        {"/", nullptr, "", "/opt", "/run/tarv-setup"},
+        {"///", nullptr, "", "/opt", "/run/tarv-setup"},
+        {"/scratch/root", nullptr, "/scratch/root", "/scratch/root/opt",
+         "/scratch/root/run/tarv-setup"},
+        {"/scratch/root//", nullptr, "/scratch/root", "/scratch/root/opt",
+         "/scratch/root/run/tarv-setup"},
         {"/scratch/root", "/var/tmp/", "/scratch/root", "/scratch/root/opt", "/var/tmp"},
         {nullptr, "/", "", "/opt", "/"},
         {nullptr, "//", "", "/opt", "/"},

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -125,17 +126,24 @@ TEST_F(SetupLogTest, OpeningDeletesFilesMoreThanTenDaysOld)
         const char* today;
         QStringList deleted;
         QStringList kept;
+        QStringList planted; // old names, but another user's file and a link: not setup's logs
     };
     const Case cases[] = {
         {"2024-12-08T08:00:00.000",
          {"20241127", "20231208", "00000001"},
-         {"20241128", "20241207", "20241208", "abcdefgh", "-0000001"}},
-        {"2025-01-05T08:00:00.000", {"20241225"}, {"20241226", "20250101"}},
-        {"2024-03-10T08:00:00.000", {"20240228"}, {"20240229", "20240301"}},
+         {"20241128", "20241207", "20241208", "abcdefgh", "-0000001"},
+         {"20241101", "20241102"}},
+        {"2025-01-05T08:00:00.000", {"20241225"}, {"20241226", "20250101"}, {}},
+        {"2024-03-10T08:00:00.000", {"20240228"}, {"20240229", "20240301"}, {}},
     };
     for (const Case& c : cases) {
         for (const QString& date : c.deleted + c.kept) {
             WriteFile(DayFile(date), "old");
+        }
+        if (!c.planted.isEmpty()) {
+            WriteFile(DayFile(c.planted[0]), "precious");
+            ASSERT_EQ(::chown(DayFile(c.planted[0]).toUtf8().constData(), 65534, 65534), 0);
+            ASSERT_TRUE(QFile::link(DayFile(c.planted[0]), DayFile(c.planted[1])));
         }
         const QString other = m_machine.Temp() + "/Other Setup-20000101.log";
         WriteFile(other, "someone else's");
@@ -146,8 +154,10 @@ TEST_F(SetupLogTest, OpeningDeletesFilesMoreThanTenDaysOld)
         for (const QString& date : c.deleted) {
             EXPECT_FALSE(QFileInfo::exists(DayFile(date))) << c.today << " " << date.toStdString();
         }
-        for (const QString& date : c.kept) {
+        for (const QString& date : c.planted + c.kept) {
             EXPECT_TRUE(QFileInfo::exists(DayFile(date))) << c.today << " " << date.toStdString();
+        }
+        for (const QString& date : c.kept + c.planted) {
             QFile::remove(DayFile(date));
         }
         EXPECT_TRUE(QFileInfo::exists(other));

@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <csignal>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -58,6 +60,8 @@ TEST(SetupRunTest, EnglishInstallPassesNoTransform)
     EXPECT_TRUE(machine.LogMessages().contains("result:0"));
 }
 
+// Without the installer program beside it, setup's status stays 0, but its log and a box in the
+// run's language (the chosen or the installed one) say that nothing was installed.
 TEST(SetupRunTest, ChosenRowIsInstalledAndCancelOrCloseInstallsNothing)
 {
     struct Case
@@ -65,11 +69,25 @@ TEST(SetupRunTest, ChosenRowIsInstalledAndCancelOrCloseInstallsNothing)
         const char* answer;
         const char* row;
         QStringList arguments;
+        std::optional<uint32_t> installed; // the installed language: maintenance, no dialog
+        QStringList shown;                 // the boxes after the dialog: no installer program
     };
     const Case cases[] = {
-        {"ok", "9", {"/i", "Install.dat", "/norestart", "TRANSFORMS=lang.mst"}},
-        {"cancel", "", {}},
-        {"close", "", {}},
+        {"ok", "9", {"/i", "Install.dat", "/norestart", "TRANSFORMS=lang.mst"}, {}, {}},
+        {"cancel", "", {}, {}, {}},
+        {"close", "", {}, {}, {}},
+        {"ok",
+         "4",
+         {},
+         {},
+         {"message TARV Post Log Viewer-Setup\tDas Installationsprogramm msiexec konnte nicht "
+          "gestartet werden.\t3"}},
+        {"ok",
+         "",
+         {},
+         1049,
+         {"message Установка TARV Post Log Viewer\tНе удалось запустить программу установки "
+          "msiexec.\t3"}},
     };
     for (const Case& c : cases) {
         SetupMachine machine("setup_answer");
@@ -78,11 +96,29 @@ TEST(SetupRunTest, ChosenRowIsInstalledAndCancelOrCloseInstallsNothing)
         if (*c.row != '\0') {
             runner.Environment().insert("SETUP_DRIVER_ROW", c.row);
         }
+        if (c.installed) {
+            machine.RegisterProduct(c.installed);
+        }
+        if (!c.shown.isEmpty()) {
+            QFile::remove(machine.Bin() + "/msiexec");
+        }
         const SetupRun run = runner.Run("ja_JP.UTF-8");
         ASSERT_TRUE(run.finished) << c.answer;
-        EXPECT_EQ(run.output, QStringList{"dialog 10 0"}) << c.answer;
+        EXPECT_EQ(run.exitCode, 0) << c.answer;
+        EXPECT_EQ(run.output, (c.installed ? QStringList() : QStringList{"dialog 10 0"}) + c.shown)
+            << c.answer;
         EXPECT_EQ(machine.Recorded("arguments"), c.arguments) << c.answer;
-        if (c.arguments.isEmpty()) {
+        if (!c.shown.isEmpty()) {
+            const QStringList log = machine.LogMessages();
+            EXPECT_EQ(log.mid(log.size() - 3),
+                      (QStringList{"Cannot start msiexec: " + machine.Bin() +
+                                       "/msiexec: No such file or directory.",
+                                   c.installed ? "ExecuteMaintenance result:0" : "result:0",
+                                   "-- log end --"}));
+            // Nothing was installed: neither its package nor its folders are kept.
+            EXPECT_EQ(QFileInfo::exists(machine.Prefix() + "/var/opt/TARV"),
+                      c.installed.has_value());
+        } else if (c.arguments.isEmpty()) {
             EXPECT_EQ(machine.LogMessages(),
                       (QStringList{"-- log start --", "m_guid:[" + CarriedProductCode() + "]",
                                    "MaintananceMode:0", "-- log end --"}))
@@ -223,24 +259,30 @@ TEST(SetupRunTest, NonRootRunShowsRestartFailedInTheUsersLanguageAndExtractsNoth
     }
 }
 
-// A shared temporary folder lets anyone plant "PYRNInstallTemp": root must neither write
-// through it nor empty what it leads to.
+// A shared temporary folder lets anyone plant "PYRNInstallTemp" or the day's log: root must
+// neither write through them nor empty what they lead to. Without TMPDIR, root's setup has a
+// folder of its own that no one can take first: it runs and logs there.
 TEST(SetupRunTest, PlantedTemporaryFolderIsRefusedWithRestartFailed)
 {
     enum class Plant
     {
         LinkToFolder,
-        ForeignFolder
+        ForeignFolder,
+        ForeignFolderAndLogWithoutTmpdir
     };
-    for (const Plant plant : {Plant::LinkToFolder, Plant::ForeignFolder}) {
+    for (const Plant plant :
+         {Plant::LinkToFolder, Plant::ForeignFolder, Plant::ForeignFolderAndLogWithoutTmpdir}) {
+        const bool own = plant == Plant::ForeignFolderAndLogWithoutTmpdir;
         SetupMachine machine("setup_planted");
+        const QString shared = own ? machine.Prefix() + "/tmp" : machine.Temp();
+        QDir().mkpath(shared);
         const QString victim = machine.Path("victim");
         QDir().mkpath(victim);
         QFile keep(victim + "/keep.txt");
         ASSERT_TRUE(keep.open(QIODevice::WriteOnly));
         keep.write("kept");
         keep.close();
-        const QString temp = machine.Temp() + "/PYRNInstallTemp";
+        const QString temp = shared + "/PYRNInstallTemp";
         if (plant == Plant::LinkToFolder) {
             ASSERT_TRUE(QFile::link(victim, temp));
         } else {
@@ -248,17 +290,75 @@ TEST(SetupRunTest, PlantedTemporaryFolderIsRefusedWithRestartFailed)
             ASSERT_EQ(::chown(temp.toUtf8().constData(), kNobody, kNobody), 0);
         }
         const QString planted = plant == Plant::LinkToFolder ? victim : temp;
+        const QByteArray day = (shared + "/TARV Post Log Viewer Setup-" +
+                                QDate::currentDate().toString("yyyyMMdd") + ".log")
+                                   .toUtf8();
+        if (own) { // another user who ran setup first today owns the day's log there
+            ASSERT_EQ(
+                ::close(::creat(day.constData(), 0644)) + ::chown(day.constData(), kNobody, 0), 0);
+        }
 
         SetupRunner runner(machine);
+        runner.Environment().insert("SETUP_DRIVER_DIALOG", "cancel");
+        if (own) {
+            runner.Environment().remove("TMPDIR");
+        }
         const SetupRun run = runner.Run("en_US.UTF-8");
         ASSERT_TRUE(run.finished);
         EXPECT_EQ(run.output,
-                  QStringList{"message TARV Post Log Viewer Setup\tRestart failed.\t3"});
+                  own ? QStringList{"dialog 10 1"}
+                      : QStringList{"message TARV Post Log Viewer Setup\tRestart failed.\t3"});
         EXPECT_EQ(QDir(planted).entryList(QDir::Files), QStringList{"keep.txt"});
-        EXPECT_EQ(machine.LogMessages(),
-                  (QStringList{"-- log start --", "Temporary folder [" + temp + "] refused.",
-                               "-- log end --"}));
+        const QStringList log = machine.LogMessages(own ? machine.RootTemp() : QString());
+        EXPECT_EQ(log.value(1), own ? "m_guid:[" + CarriedProductCode() + "]"
+                                    : "Temporary folder [" + temp + "] refused.");
+        EXPECT_EQ(log.value(log.size() - 1), "-- log end --");
+        struct stat info = {};
+        EXPECT_TRUE(!own || (::lstat(machine.RootTemp().toUtf8().constData(), &info) == 0 &&
+                             info.st_mode == (S_IFDIR | 0700) && info.st_uid == 0));
         EXPECT_TRUE(machine.Recorded("arguments").isEmpty());
+    }
+}
+
+// SIGTERM, SIGINT or SIGHUP to setup go on to the installer program, which cancels; setup
+// waits for it and ends its log as at any other end. In the dialog, a signal cancels it.
+TEST(SetupRunTest, EndSignalGoesOnToTheInstallerAndTheLogEnds)
+{
+    const struct
+    {
+        int signal;
+        std::optional<uint32_t> installed;
+        const char* after; // the line after which the signal comes
+        QString result;    // the log's line before its end line
+    } cases[] = {
+        {SIGTERM, {}, "installer waits", "result:1602"},
+        {SIGINT, 1031, "installer waits", "ExecuteMaintenance result:1602"},
+        {SIGHUP, {}, "dialog 10 1", "MaintananceMode:0"},
+    };
+    for (const auto& c : cases) {
+        SetupMachine machine("setup_signal");
+        if (c.installed) {
+            machine.RegisterProduct(c.installed);
+        }
+        SetupRunner runner(machine);
+        QProcessEnvironment environment = runner.Environment();
+        environment.insert("LANG", "en_US.UTF-8");
+        environment.insert("SETUP_DRIVER_DIALOG", c.signal == SIGHUP ? "hold" : "ok");
+        environment.insert("SETUP_STANDIN_WAIT", "1");
+        QProcess setup;
+        setup.setProcessEnvironment(environment);
+        const auto [program, arguments] = runner.Command(std::nullopt);
+        setup.start(program, arguments);
+        while (setup.waitForReadyRead(60000) && !setup.readAll().contains(c.after)) {
+        }
+        ASSERT_EQ(::kill(static_cast<pid_t>(setup.processId()), c.signal), 0) << c.signal;
+        ASSERT_TRUE(setup.waitForFinished(60000)) << c.signal;
+        EXPECT_TRUE(setup.exitStatus() == QProcess::NormalExit && setup.exitCode() == 0);
+        EXPECT_EQ(machine.LogMessages().mid(machine.LogMessages().size() - 2),
+                  (QStringList{c.result, "-- log end --"}))
+            << c.signal;
+        EXPECT_EQ(machine.Recorded("signal"),
+                  c.signal == SIGHUP ? QStringList() : QStringList{QString::number(c.signal)});
     }
 }
 

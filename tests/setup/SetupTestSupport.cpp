@@ -89,20 +89,21 @@ QString SetupMachine::DataFolder() const
     return Prefix() + "/var/opt/TARV/TARV Post Log Viewer/" + CarriedProductCode();
 }
 
-QStringList SetupMachine::LogFiles() const
+QStringList SetupMachine::LogFiles(const QString& folder) const
 {
+    const QString in = folder.isEmpty() ? Temp() : folder;
     QStringList files;
-    for (const QString& name : QDir(Temp()).entryList(
+    for (const QString& name : QDir(in).entryList(
              {QStringLiteral("TARV Post Log Viewer Setup-*.log")}, QDir::Files, QDir::Name)) {
-        files.append(Temp() + "/" + name);
+        files.append(in + "/" + name);
     }
     return files;
 }
 
-QStringList SetupMachine::LogMessages() const
+QStringList SetupMachine::LogMessages(const QString& folder) const
 {
     QStringList messages;
-    for (const QString& file : LogFiles()) {
+    for (const QString& file : LogFiles(folder)) {
         for (const QString& line :
              DecodeLog(ReadFile(file)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
             messages.append(line.section(QLatin1Char(','), 2));
@@ -194,9 +195,9 @@ SetupRunner::SetupRunner(const SetupMachine& machine)
 {
     LinkOrCopy(QStringLiteral(SETUP_PROGRAM), machine.Bin() + "/setup");
     LinkOrCopy(QStringLiteral(SETUP_STANDIN), machine.Bin() + "/msiexec");
-    for (const char* name :
-         {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "SETUP_DRIVER_DIALOG", "SETUP_DRIVER_ROW",
-          "SETUP_DRIVER_CAPTIONS", "SETUP_STANDIN_RESULT", "SETUP_STANDIN_REMOVE_PRODUCT"}) {
+    for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "SETUP_DRIVER_DIALOG",
+                             "SETUP_DRIVER_ROW", "SETUP_DRIVER_CAPTIONS", "SETUP_STANDIN_RESULT",
+                             "SETUP_STANDIN_REMOVE_PRODUCT", "SETUP_STANDIN_WAIT"}) {
         m_environment.remove(name);
     }
     m_environment.insert("QT_QPA_PLATFORM", "offscreen");

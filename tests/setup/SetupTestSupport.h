@@ -62,10 +62,12 @@ public:
 
     // The data folder of the carried package's product.
     QString DataFolder() const;
-    // The setup log files in the temporary folder.
-    QStringList LogFiles() const;
+    // Root's own temporary folder, where setup logs without TMPDIR.
+    QString RootTemp() const { return Prefix() + "/run/tarv-setup"; }
+    // The setup log files in the temporary folder (or in `folder`).
+    QStringList LogFiles(const QString& folder = {}) const;
     // Every message of every setup log, in file order (the time stamp and level cut off).
-    QStringList LogMessages() const;
+    QStringList LogMessages(const QString& folder = {}) const;
     // The lines that the installer stand-in recorded ("arguments", "folder").
     QStringList Recorded(const QString& name) const;
     QByteArray Seen(const QString& fileName) const;

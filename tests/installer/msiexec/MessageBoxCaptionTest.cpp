@@ -14,8 +14,9 @@ constexpr int kNobody = 65534;
 
 enum class Program
 {
-    SetupAsUser, // not root: "Restart failed." under setup's caption
-    Msiexec,     // a launch condition's short text under the package's caption
+    SetupAsUser,         // not root: "Restart failed." under setup's caption
+    SetupWithoutMsiexec, // root, no installer program beside setup: the chosen language's box
+    Msiexec,             // a launch condition's short text under the package's caption
 };
 
 TEST(MessageBoxCaptionTest, BoxShowsItsWholeCaptionWhateverItsText)
@@ -43,6 +44,12 @@ TEST(MessageBoxCaptionTest, BoxShowsItsWholeCaptionWhateverItsText)
          Program::SetupAsUser,
          "th_TH.UTF-8",
          {"button OK", "message การติดตั้ง TARV Post Log Viewer\tรีสตาร์ทล้มเหลว\t3"}},
+        {"setup without msiexec, German",
+         Program::SetupWithoutMsiexec,
+         "de_DE.UTF-8",
+         {"dialog 10 4", "button OK",
+          "message TARV Post Log Viewer-Setup\tDas Installationsprogramm msiexec "
+          "konnte nicht gestartet werden.\t3"}},
         {"msiexec, short text",
          Program::Msiexec,
          "en_US.UTF-8",
@@ -58,7 +65,10 @@ TEST(MessageBoxCaptionTest, BoxShowsItsWholeCaptionWhateverItsText)
         runner.Environment().insert("LANG", c.locale);
         ProgramRun run;
         const QString screenshots = PYRN_SCREENSHOT_DIR "/msiexec/" + name;
-        if (c.program == Program::SetupAsUser) {
+        if (c.program == Program::SetupWithoutMsiexec) {
+            QFile::remove(machine.Bin() + "/msiexec");
+            run = runner.Setup(c.locale, "ok");
+        } else if (c.program == Program::SetupAsUser) {
             // The user may not write into the build tree: their pictures are copied there.
             const QString own = machine.Path("screenshots");
             ASSERT_TRUE(QDir().mkpath(own));

@@ -40,8 +40,8 @@ TEST(PrefixTrialTest, FreshPrefixGetsItsTemporaryFolderAndTheUsersHome)
         struct stat info = {};
         ASSERT_EQ(::stat(temp.toUtf8().constData(), &info), 0);
         EXPECT_EQ(info.st_mode & 07777, 01777U);
-        EXPECT_EQ(QDir(temp).entryList({"TARV Post Log Viewer Setup-*.log"}, QDir::Files).size(),
-                  1);
+        // Root's setup logs in a folder of its own, not in the prefix's shared tmp.
+        EXPECT_EQ(machine.LogFiles(machine.RootTemp()).size(), 1);
         EXPECT_EQ(QFileInfo(machine.Prefix() + c.home).ownerId(), c.uid);
         EXPECT_TRUE(RegistryKeyExists(machine, kUninstallKey + CarriedProductCode()));
         EXPECT_TRUE(

@@ -4,10 +4,14 @@
 //                                 (the working folder) and "seen/" (a copy of every file in it)
 //   SETUP_STANDIN_RESULT          the 32-bit result to hand back (default 0)
 //   SETUP_STANDIN_REMOVE_PRODUCT  when set, deletes the product's registry keys, as a removal does
+//   SETUP_STANDIN_WAIT            when set, says "installer waits" and waits (a minute at most)
+//                                 for SIGTERM, SIGINT or SIGHUP, records it in "signal", ends 1602
 #include "platform/ProcessLauncher.h"
 #include "platform/RegistryStore.h"
 
+#include <csignal>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -56,8 +60,22 @@ int main(int argc, char** argv)
         RemoveProduct();
     }
     const char* chosen = std::getenv("SETUP_STANDIN_RESULT");
-    const auto result =
+    auto result =
         static_cast<uint32_t>(std::strtoul(chosen != nullptr ? chosen : "0", nullptr, 10));
+    if (std::getenv("SETUP_STANDIN_WAIT") != nullptr) {
+        sigset_t signals;
+        sigemptyset(&signals);
+        sigaddset(&signals, SIGTERM), sigaddset(&signals, SIGINT), sigaddset(&signals, SIGHUP);
+        sigprocmask(SIG_BLOCK, &signals, nullptr);
+        std::puts("installer waits");
+        std::fflush(stdout);
+        const timespec limit = {60, 0};
+        const int signal = sigtimedwait(&signals, nullptr, &limit);
+        if (const char* record = std::getenv("SETUP_STANDIN_RECORD")) {
+            std::ofstream(fs::path(record) / "signal") << signal << '\n';
+        }
+        result = 1602;
+    }
     platform::ReportProcessResult(result);
     return static_cast<int>(result & 0xFF);
 }
