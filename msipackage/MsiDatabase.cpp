@@ -1,8 +1,15 @@
 #include "msipackage/MsiDatabase.h"
 
+#include "msipackage/CompoundFile.h"
+#include "msipackage/MsiStreamName.h"
+#include "msipackage/StringPool.h"
+#include "platform/FileSystem.h"
+
+#include <algorithm>
 #include <cstdio>
 #include <libmsi.h>
 #include <memory>
+#include <set>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -106,6 +113,11 @@ Outcome<MsiTable> LoadTable(LibmsiDatabase* db, const std::string& name)
                 row.push_back(MsiValue::Str(text ? text.get() : ""));
             }
         }
+        for (std::size_t k = 0; k < table.KeyCount(); ++k) {
+            if (row[k].IsNull() && !columns[k].nullable) {
+                return Failure{"a row without its key in " + name};
+            }
+        }
         if (table.FindRow(row)) {
             return Failure{"two rows with one key in " + name};
         }
@@ -133,10 +145,57 @@ int ReadCodePage(LibmsiDatabase* db)
     return codePage;
 }
 
+// A name of the database: a letter or "_", then letters, digits, "_" and ".".
+bool IsIdentifier(std::string_view name)
+{
+    const auto letter = [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+    };
+    return !name.empty() && letter(name.front()) &&
+           std::all_of(name.begin(), name.end(),
+                       [&](char c) { return letter(c) || (c >= '0' && c <= '9') || c == '.'; });
+}
+
+constexpr std::size_t kMaxPackageBytes = std::size_t{256} << 20;
+
+// The database library trusts the file's structure: a broken sector chain or string pool
+// makes it read through null pointers. Our checked readers see the file first: every stream
+// of the container whole, and the string pool consistent with its data.
+Status CheckStructure(const std::string& path)
+{
+    std::optional<std::string> bytes = platform::ReadSmallFile(path, kMaxPackageBytes);
+    if (!bytes) {
+        return Failure{"cannot read " + path};
+    }
+    auto file = CompoundFile::Parse(std::move(*bytes));
+    if (!file) {
+        return Failure{path + ": " + file.Error()};
+    }
+    for (const std::u16string& name : file.Value().StreamNames()) {
+        if (!file.Value().ReadStream(name)) {
+            return Failure{path + ": a stream cannot be read"};
+        }
+    }
+    auto pool = file.Value().ReadStream(EncodeTableStreamName("_StringPool"));
+    auto data = file.Value().ReadStream(EncodeTableStreamName("_StringData"));
+    if (!pool || !data) {
+        return Failure{path + ": no string pool"};
+    }
+    auto strings = StringPool::Parse(pool.Value(), data.Value());
+    if (!strings) {
+        return Failure{path + ": " + strings.Error()};
+    }
+    return Success();
+}
+
 } // namespace
 
 Outcome<MsiDatabase> MsiDatabase::Load(const std::string& path)
 {
+    Status structure = CheckStructure(path);
+    if (!structure) {
+        return structure.TakeFailure();
+    }
     GError* error = nullptr;
     GObjectPtr<LibmsiDatabase> db(
         libmsi_database_new(path.c_str(), LIBMSI_DB_FLAGS_READONLY, nullptr, &error));
@@ -148,7 +207,20 @@ Outcome<MsiDatabase> MsiDatabase::Load(const std::string& path)
     if (!tables) {
         return tables.TakeFailure();
     }
+    auto columns = QueryTexts(db.get(), "SELECT `Table` FROM `_Columns`");
+    if (!columns) {
+        return columns.TakeFailure();
+    }
+    std::set<std::string> withColumns;
+    for (const std::vector<std::string>& row : columns.Value()) {
+        withColumns.insert(row.at(0));
+    }
     for (const std::vector<std::string>& row : tables.Value()) {
+        // The library answers the keys of a table without columns, or named outside the
+        // pool, with a record that is no record.
+        if (!IsIdentifier(row.at(0)) || !withColumns.contains(row.at(0))) {
+            return Failure{"the table \"" + row.at(0) + "\" has no name or no columns in " + path};
+        }
         auto table = LoadTable(db.get(), row.at(0));
         if (!table) {
             return table.TakeFailure();
