@@ -6,8 +6,10 @@
 #include "platform/FileSystem.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <libmsi.h>
+#include <map>
 #include <memory>
 #include <set>
 #include <unistd.h>
@@ -160,7 +162,8 @@ constexpr std::size_t kMaxPackageBytes = std::size_t{256} << 20;
 
 // The database library trusts the file's structure: a broken sector chain or string pool
 // makes it read through null pointers. Our checked readers see the file first: every stream
-// of the container whole, and the string pool consistent with its data.
+// of the container whole, and the string pool consistent with its data, each string referred
+// to.
 Status CheckStructure(const std::string& path)
 {
     std::optional<std::string> bytes = platform::ReadSmallFile(path, kMaxPackageBytes);
@@ -185,6 +188,15 @@ Status CheckStructure(const std::string& path)
     if (!strings) {
         return Failure{path + ": " + strings.Error()};
     }
+    // A string that no row refers to is written as none; the library would keep it and never
+    // free it.
+    const std::string& entries = pool.Value();
+    for (std::size_t at = 4; at + 4 <= entries.size(); at += 4) {
+        if ((entries[at] != 0 || entries[at + 1] != 0) && entries[at + 2] == 0 &&
+            entries[at + 3] == 0) {
+            return Failure{path + ": a string without references"};
+        }
+    }
     return Success();
 }
 
@@ -207,19 +219,27 @@ Outcome<MsiDatabase> MsiDatabase::Load(const std::string& path)
     if (!tables) {
         return tables.TakeFailure();
     }
-    auto columns = QueryTexts(db.get(), "SELECT `Table` FROM `_Columns`");
+    auto columns = QueryTexts(db.get(), "SELECT `Table`, `Number`, `Name` FROM `_Columns`");
     if (!columns) {
         return columns.TakeFailure();
     }
-    std::set<std::string> withColumns;
+    // The numbers of each table's named columns.
+    std::map<std::string, std::set<int>> numbers;
     for (const std::vector<std::string>& row : columns.Value()) {
-        withColumns.insert(row.at(0));
+        int number = 0;
+        std::from_chars(row.at(1).data(), row.at(1).data() + row.at(1).size(), number);
+        if (IsIdentifier(row.at(2))) {
+            numbers[row.at(0)].insert(number);
+        }
     }
     for (const std::vector<std::string>& row : tables.Value()) {
-        // The library answers the keys of a table without columns, or named outside the
-        // pool, with a record that is no record.
-        if (!IsIdentifier(row.at(0)) || !withColumns.contains(row.at(0))) {
-            return Failure{"the table \"" + row.at(0) + "\" has no name or no columns in " + path};
+        // The library reads a table without columns, named outside the pool or with a gap in
+        // its column numbers through pointers it never set.
+        const std::set<int>& numbered = numbers[row.at(0)];
+        if (!IsIdentifier(row.at(0)) || numbered.empty() || *numbered.begin() != 1 ||
+            *numbered.rbegin() != static_cast<int>(numbered.size())) {
+            return Failure{"the table \"" + row.at(0) + "\" has no name or not its columns in " +
+                           path};
         }
         auto table = LoadTable(db.get(), row.at(0));
         if (!table) {
