@@ -15,8 +15,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <random>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 extern "C" std::size_t LLVMFuzzerMutate(std::uint8_t* data, std::size_t size, std::size_t maxSize);
@@ -71,16 +73,33 @@ extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t s
     return LLVMFuzzerMutate(data, size, maxSize);
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+namespace {
+
+// The database library leaves the file of each database it opened open when it frees the
+// database (a descriptor per open, which msiexec's few opens can afford): closed here, or a
+// long run runs out of descriptors.
+void CloseLeftOpen(const std::string& path)
 {
-    static const FuzzScratch scratch("fuzz_package");
-    const std::string path = scratch.Write("Install.dat", data, size);
+    std::vector<int> left;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        if (std::filesystem::read_symlink(entry.path(), error) == path) {
+            left.push_back(std::stoi(entry.path().filename().string()));
+        }
+    }
+    for (const int fd : left) {
+        ::close(fd);
+    }
+}
+
+void Load(const std::string& path)
+{
     auto package = installer::InstallerPackage::Open(path);
     if (!package) {
         if (package.Error().empty()) {
             FuzzFailure("a refusal without a reason");
         }
-        return 0;
+        return;
     }
     CheckRows(package.Value().Database());
     installer::QuietUi ui;
@@ -88,5 +107,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!installer::FindUnsupported(session).empty()) {
         session.ErrorText(installer::kErrorInstallationFailed, {"1708", "the reason"});
     }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static const FuzzScratch scratch("fuzz_package");
+    const std::string path = scratch.Write("Install.dat", data, size);
+    Load(path);
+    CloseLeftOpen(path);
     return 0;
 }
