@@ -158,6 +158,9 @@ bool IsIdentifier(std::string_view name)
                        [&](char c) { return letter(c) || (c >= '0' && c <= '9') || c == '.'; });
 }
 
+// A column type: its size, then the localizable, kind, nullable and key bits.
+constexpr int kTypeBits = 0x4000;
+
 constexpr std::size_t kMaxPackageBytes = std::size_t{256} << 20;
 
 // The database library trusts the file's structure: a broken sector chain or string pool
@@ -219,25 +222,31 @@ Outcome<MsiDatabase> MsiDatabase::Load(const std::string& path)
     if (!tables) {
         return tables.TakeFailure();
     }
-    auto columns = QueryTexts(db.get(), "SELECT `Table`, `Number`, `Name` FROM `_Columns`");
+    auto columns = QueryTexts(db.get(), "SELECT `Table`, `Number`, `Name`, `Type` FROM `_Columns`");
     if (!columns) {
         return columns.TakeFailure();
     }
-    // The numbers of each table's named columns.
-    std::map<std::string, std::set<int>> numbers;
+    // The numbers of each table's columns; 0 for a column without a name or of a type outside
+    // the known bits.
+    std::map<std::string, std::vector<int>> numbers;
     for (const std::vector<std::string>& row : columns.Value()) {
         int number = 0;
+        int type = 0;
         std::from_chars(row.at(1).data(), row.at(1).data() + row.at(1).size(), number);
-        if (IsIdentifier(row.at(2))) {
-            numbers[row.at(0)].insert(number);
-        }
+        std::from_chars(row.at(3).data(), row.at(3).data() + row.at(3).size(), type);
+        numbers[row.at(0)].push_back(
+            IsIdentifier(row.at(2)) && type > 0 && type < kTypeBits ? number : 0);
     }
     for (const std::vector<std::string>& row : tables.Value()) {
-        // The library reads a table without columns, named outside the pool or with a gap in
-        // its column numbers through pointers it never set.
-        const std::set<int>& numbered = numbers[row.at(0)];
-        if (!IsIdentifier(row.at(0)) || numbered.empty() || *numbered.begin() != 1 ||
-            *numbered.rbegin() != static_cast<int>(numbered.size())) {
+        // The library reads a table without columns, named outside the pool, or whose columns
+        // are not numbered 1 to n once each, through pointers it never set.
+        std::vector<int>& numbered = numbers[row.at(0)];
+        std::sort(numbered.begin(), numbered.end());
+        bool whole = IsIdentifier(row.at(0)) && !numbered.empty();
+        for (std::size_t i = 0; i < numbered.size(); ++i) {
+            whole = whole && numbered[i] == static_cast<int>(i + 1);
+        }
+        if (!whole) {
             return Failure{"the table \"" + row.at(0) + "\" has no name or not its columns in " +
                            path};
         }
