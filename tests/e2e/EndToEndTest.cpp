@@ -347,10 +347,15 @@ TEST_P(ArchiveNamingTest, ArchiveNamedOnTheCommandLineFindsItsPageImagesAndFills
                                 [](const QStringList& answer) { return !answer.isEmpty(); }));
 }
 
-std::string NamingName(const ::testing::TestParamInfo<Naming>& info)
+void PrintTo(Naming naming, std::ostream* out)
 {
     const char* const names[] = {"FullPath", "BareName", "UnderTheRoot"};
-    return names[static_cast<int>(info.param)];
+    *out << names[static_cast<int>(naming)];
+}
+
+std::string NamingName(const ::testing::TestParamInfo<Naming>& info)
+{
+    return ::testing::PrintToString(info.param);
 }
 
 INSTANTIATE_TEST_SUITE_P(Namings, ArchiveNamingTest,
