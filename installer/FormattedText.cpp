@@ -13,12 +13,17 @@ public:
     // Formats `text`; `anyEmpty` tells whether a bracketed value in it came out empty.
     std::string Format(std::string_view text, bool& anyEmpty)
     {
+        // A closing mark not found after one place is not found after a later one either:
+        // each search is made once, or a long text of opening marks takes quadratic time.
+        Closer doubleBrace(text, "}}");
+        Closer brace(text, "}");
+        Closer bracket(text, "]");
         std::string out;
         std::size_t i = 0;
         while (i < text.size()) {
             const char c = text[i];
             if (c == '{' && text.substr(i, 2) == "{{") {
-                const std::size_t end = text.find("}}", i + 2);
+                const std::size_t end = doubleBrace.After(i + 2);
                 if (end != std::string_view::npos) {
                     if (m_audience == FormatAudience::Log) {
                         bool ignored = false;
@@ -28,7 +33,7 @@ public:
                     continue;
                 }
             } else if (c == '{') {
-                const std::size_t end = text.find('}', i + 1);
+                const std::size_t end = brace.After(i + 1);
                 if (end != std::string_view::npos) {
                     bool groupEmpty = false;
                     std::string group = Format(text.substr(i + 1, end - i - 1), groupEmpty);
@@ -39,7 +44,7 @@ public:
                     continue;
                 }
             } else if (c == '[') {
-                const std::size_t end = text.find(']', i + 1);
+                const std::size_t end = bracket.After(i + 1);
                 if (end != std::string_view::npos && end > i + 1) {
                     const std::string_view name = text.substr(i + 1, end - i - 1);
                     std::string value = Resolve(name);
@@ -58,6 +63,27 @@ public:
     const std::string& Unsupported() const { return m_unsupported; }
 
 private:
+    // The first `mark` in `text` at or after a place.
+    class Closer
+    {
+    public:
+        Closer(std::string_view text, std::string_view mark) : m_text(text), m_mark(mark) {}
+        std::size_t After(std::size_t from)
+        {
+            if (!m_missing) {
+                const std::size_t found = m_text.find(m_mark, from);
+                m_missing = found == std::string_view::npos;
+                return found;
+            }
+            return std::string_view::npos;
+        }
+
+    private:
+        std::string_view m_text;
+        std::string_view m_mark;
+        bool m_missing = false;
+    };
+
     std::string Resolve(std::string_view name)
     {
         if (name.size() == 2 && name[0] == '\\') {

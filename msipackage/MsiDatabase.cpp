@@ -1,10 +1,18 @@
 #include "msipackage/MsiDatabase.h"
 
+#include "msipackage/CompoundFile.h"
 #include "msipackage/GObjectPtr.h"
+#include "msipackage/MsiStreamName.h"
+#include "msipackage/StringPool.h"
+#include "platform/FileSystem.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <libmsi.h>
+#include <map>
 #include <memory>
+#include <set>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -91,6 +99,11 @@ Outcome<MsiTable> LoadTable(LibmsiDatabase* db, const std::string& name)
                 row.push_back(MsiValue::Str(text ? text.get() : ""));
             }
         }
+        for (std::size_t k = 0; k < table.KeyCount(); ++k) {
+            if (row[k].IsNull() && !columns[k].nullable) {
+                return Failure{"a row without its key in " + name};
+            }
+        }
         if (table.FindRow(row)) {
             return Failure{"two rows with one key in " + name};
         }
@@ -118,10 +131,70 @@ int ReadCodePage(LibmsiDatabase* db)
     return codePage;
 }
 
+// A name of the database: a letter or "_", then letters, digits, "_" and ".".
+bool IsIdentifier(std::string_view name)
+{
+    const auto letter = [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+    };
+    return !name.empty() && letter(name.front()) &&
+           std::all_of(name.begin(), name.end(),
+                       [&](char c) { return letter(c) || (c >= '0' && c <= '9') || c == '.'; });
+}
+
+// A column type: its size, then the localizable, kind, nullable and key bits.
+constexpr int kTypeBits = 0x4000;
+
+constexpr std::size_t kMaxPackageBytes = std::size_t{256} << 20;
+
+// The database library trusts the file's structure: a broken sector chain or string pool
+// makes it read through null pointers. Our checked readers see the file first: every stream
+// of the container whole, and the string pool consistent with its data, each string referred
+// to.
+Status CheckStructure(const std::string& path)
+{
+    std::optional<std::string> bytes = platform::ReadSmallFile(path, kMaxPackageBytes);
+    if (!bytes) {
+        return Failure{"cannot read " + path};
+    }
+    auto file = CompoundFile::Parse(std::move(*bytes));
+    if (!file) {
+        return Failure{path + ": " + file.Error()};
+    }
+    for (const std::u16string& name : file.Value().StreamNames()) {
+        if (!file.Value().ReadStream(name)) {
+            return Failure{path + ": a stream cannot be read"};
+        }
+    }
+    auto pool = file.Value().ReadStream(EncodeTableStreamName("_StringPool"));
+    auto data = file.Value().ReadStream(EncodeTableStreamName("_StringData"));
+    if (!pool || !data) {
+        return Failure{path + ": no string pool"};
+    }
+    auto strings = StringPool::Parse(pool.Value(), data.Value());
+    if (!strings) {
+        return Failure{path + ": " + strings.Error()};
+    }
+    // A string that no row refers to is written as none; the library would keep it and never
+    // free it.
+    const std::string& entries = pool.Value();
+    for (std::size_t at = 4; at + 4 <= entries.size(); at += 4) {
+        if ((entries[at] != 0 || entries[at + 1] != 0) && entries[at + 2] == 0 &&
+            entries[at + 3] == 0) {
+            return Failure{path + ": a string without references"};
+        }
+    }
+    return Success();
+}
+
 } // namespace
 
 Outcome<MsiDatabase> MsiDatabase::Load(const std::string& path)
 {
+    Status structure = CheckStructure(path);
+    if (!structure) {
+        return structure.TakeFailure();
+    }
     GError* error = nullptr;
     GObjectPtr<LibmsiDatabase> db(
         libmsi_database_new(path.c_str(), LIBMSI_DB_FLAGS_READONLY, nullptr, &error));
@@ -133,7 +206,34 @@ Outcome<MsiDatabase> MsiDatabase::Load(const std::string& path)
     if (!tables) {
         return tables.TakeFailure();
     }
+    auto columns = QueryTexts(db.get(), "SELECT `Table`, `Number`, `Name`, `Type` FROM `_Columns`");
+    if (!columns) {
+        return columns.TakeFailure();
+    }
+    // The numbers of each table's columns; 0 for a column without a name or of a type outside
+    // the known bits.
+    std::map<std::string, std::vector<int>> numbers;
+    for (const std::vector<std::string>& row : columns.Value()) {
+        int number = 0;
+        int type = 0;
+        std::from_chars(row.at(1).data(), row.at(1).data() + row.at(1).size(), number);
+        std::from_chars(row.at(3).data(), row.at(3).data() + row.at(3).size(), type);
+        numbers[row.at(0)].push_back(
+            IsIdentifier(row.at(2)) && type > 0 && type < kTypeBits ? number : 0);
+    }
     for (const std::vector<std::string>& row : tables.Value()) {
+        // The library reads a table without columns, named outside the pool, or whose columns
+        // are not numbered 1 to n once each, through pointers it never set.
+        std::vector<int>& numbered = numbers[row.at(0)];
+        std::sort(numbered.begin(), numbered.end());
+        bool whole = IsIdentifier(row.at(0)) && !numbered.empty();
+        for (std::size_t i = 0; i < numbered.size(); ++i) {
+            whole = whole && numbered[i] == static_cast<int>(i + 1);
+        }
+        if (!whole) {
+            return Failure{"the table \"" + row.at(0) + "\" has no name or not its columns in " +
+                           path};
+        }
         auto table = LoadTable(db.get(), row.at(0));
         if (!table) {
             return table.TakeFailure();

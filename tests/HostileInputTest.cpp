@@ -8,6 +8,7 @@
 #include "formats/pagestream/DornPageImageInfo.h"
 #include "formats/pagestream/PageOffsetFile.h"
 #include "msipackage/CompoundFile.h"
+#include "msipackage/MsiDatabase.h"
 #include "tests/HostileCorpus.h"
 #include "tests/ScratchFolder.h"
 #include "tests/TestArchives.h"
@@ -263,6 +264,23 @@ TEST_P(HostileCompoundFileTest, ParseGivesItsResult)
 
 INSTANTIATE_TEST_SUITE_P(Corpus, HostileCompoundFileTest,
                          ::testing::ValuesIn(LoadHostileInputs("compound")),
+                         [](const auto& info) { return HostileTestName(info.param); });
+
+class HostilePackageTest : public ::testing::TestWithParam<HostileInput>
+{};
+
+TEST_P(HostilePackageTest, LoadGivesItsResult)
+{
+    const HostileInput& input = GetParam();
+    auto package = msitransform::MsiDatabase::Load(input.Path());
+    EXPECT_EQ(package.Ok() ? "ok" : "fail", input.Get("load"));
+    if (!package) {
+        EXPECT_FALSE(package.Error().empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpus, HostilePackageTest,
+                         ::testing::ValuesIn(LoadHostileInputs("package")),
                          [](const auto& info) { return HostileTestName(info.param); });
 
 // Inputs too large to keep as files, and folder shapes, are made on the spot.

@@ -7,10 +7,15 @@
 #include <QFile>
 #include <QRect>
 #include <QSet>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <sstream>
+#include <string_view>
+#include <sys/mount.h>
 #include <unistd.h>
 #include <vector>
 
@@ -21,19 +26,6 @@ namespace fs = std::filesystem;
 const QString kList = QStringLiteral("main/LetterListView/control315");
 const QString kSheets = QStringLiteral("main/DetailLetterView/control315");
 const QString kPane = QStringLiteral("main/control318");
-
-// Files a test puts outside its scratch folder, removed however the test ends.
-struct PlacedFiles
-{
-    std::vector<fs::path> paths;
-    ~PlacedFiles()
-    {
-        std::error_code ignored;
-        for (const fs::path& path : paths) {
-            fs::remove(path, ignored);
-        }
-    }
-};
 
 class EndToEndTest : public SampleJobFixture
 {
@@ -245,71 +237,131 @@ TEST_F(EndToEndTest, SampleJobThroughEveryViewToThePageWindowAndOut)
     EXPECT_FALSE(viewer.Errors().contains("(0500")) << viewer.Errors().toStdString();
 }
 
-TEST_F(EndToEndTest, ArchiveNamedOnTheCommandLineFindsItsPageImagesAndFillsEveryView)
+// Where the archive named on the command line lies, as the user typed its name: a full path,
+// a bare name in the current folder, or directly under "/".
+enum class Naming
 {
-    // The name reaches the viewer as the user typed it: a full path, a bare name in the current
-    // folder, or an archive directly under "/". The page-image stream beside the archive is
-    // found and its index written there. The archive is opened before the mail list and the
-    // mail detail exist; they must still show it.
-    struct Naming
+    FullPath,
+    BareName,
+    UnderTheRoot
+};
+
+class ArchiveNamingTest : public EndToEndTest, public ::testing::WithParamInterface<Naming>
+{
+protected:
+    // Gives the viewer a "/" of its own, `root`: the real root's folders bound into it and its
+    // links copied, in a mount namespace of the viewer's (and a user namespace when this is
+    // not root), so that what the viewer writes to "/" stays in the scratch folder. The setup
+    // to run in the viewer's process before it starts; it ends that process with status 1
+    // where no namespace may be made.
+    static std::function<void()> StandInRoot(const fs::path& root, const std::string& current)
     {
-        std::string folder; // empty: the viewer's current folder, the archive named bare
-        std::string name;
-    };
-    const Naming namings[] = {
-        {m_scratch.MakeFolder("full"), "SampleJob"},
-        {std::string(), "SampleJob"},
-        {"/", "PYRN-e2e-" + std::to_string(::getpid())},
-    };
-    for (const Naming& naming : namings) {
-        SCOPED_TRACE(naming.folder + " " + naming.name);
-        ViewerSession viewer(m_scratch, "EN", QStringLiteral("viewer%1").arg(&naming - namings));
-        const bool bare = naming.folder.empty();
-        const fs::path folder = bare ? viewer.CurrentFolder() : naming.folder;
-        const fs::path archive = folder / (naming.name + ".zip");
-        const fs::path index = folder / "SampleJob.adr"; // named after the log
-        PlacedFiles placed;
-        if (folder == "/") {
-            // Only where the root may be written and holds no other stream to choose from.
-            std::error_code error;
-            for (const auto& entry : fs::directory_iterator(folder, error)) {
-                if (entry.path().extension() == ".prn") {
-                    GTEST_SKIP() << "the root holds a page-image stream: " << entry.path();
+        std::vector<std::string> sources;
+        std::vector<std::string> targets;
+        for (const fs::directory_entry& entry : fs::directory_iterator("/")) {
+            const fs::path target = root / entry.path().filename();
+            if (entry.is_symlink()) {
+                fs::create_symlink(fs::read_symlink(entry.path()), target);
+            } else if (entry.is_directory()) {
+                fs::create_directory(target);
+                sources.push_back(entry.path().string());
+                targets.push_back(target.string());
+            }
+        }
+        const bool user = ::geteuid() != 0;
+        const std::string uidMap =
+            std::to_string(::geteuid()) + " " + std::to_string(::geteuid()) + " 1";
+        const std::string gidMap =
+            std::to_string(::getegid()) + " " + std::to_string(::getegid()) + " 1";
+        const std::string rootPath = root.string();
+        // Runs between fork and exec: system calls only, on texts made beforehand.
+        return [=] {
+            const auto put = [](const char* path, std::string_view text) {
+                const int fd = ::open(path, O_WRONLY);
+                const bool done = fd >= 0 && ::write(fd, text.data(), text.size()) ==
+                                                 static_cast<ssize_t>(text.size());
+                return fd >= 0 && ::close(fd) == 0 && done;
+            };
+            if (::unshare(CLONE_NEWNS | (user ? CLONE_NEWUSER : 0)) != 0 ||
+                (user &&
+                 !(put("/proc/self/setgroups", "deny") && put("/proc/self/uid_map", uidMap) &&
+                   put("/proc/self/gid_map", gidMap))) ||
+                ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+                ::_exit(1);
+            }
+            for (std::size_t i = 0; i < sources.size(); ++i) {
+                if (::mount(sources[i].c_str(), targets[i].c_str(), nullptr, MS_BIND | MS_REC,
+                            nullptr) != 0) {
+                    ::_exit(1);
                 }
             }
-            if (!fs::exists(index)) {
-                placed.paths.push_back(index);
+            if (::chroot(rootPath.c_str()) != 0 || ::chdir(current.c_str()) != 0) {
+                ::_exit(1);
             }
-            placed.paths.push_back(archive);
-            if (!fs::copy_file(fs::path(PYRN_SAMPLE_DIR) / "SampleJob.zip", archive, error)) {
-                GTEST_SKIP() << "the root cannot be written: " << error.message();
-            }
-        } else {
-            fs::copy_file(fs::path(PYRN_SAMPLE_DIR) / "SampleJob.zip", archive);
-        }
-        placed.paths.push_back(folder / (naming.name + ".prn"));
-        fs::copy_file(fs::path(PYRN_SAMPLE_DIR) / "SampleJob.prn", placed.paths.back());
-
-        ASSERT_TRUE(viewer.Start(
-            {QString::fromStdString(bare ? archive.filename().string() : archive.string())}));
-        EXPECT_EQ(viewer.AskOne("text\tmain/form312/control1015"),
-                  QString::fromStdString(naming.name));
-        EXPECT_EQ(viewer.AskOne("text\tmain/form312/control1017"), "ON (Image+Log)");
-        EXPECT_TRUE(fs::exists(index));
-        viewer.Ask("key\tmain\tCtrl+Up");
-        ASSERT_TRUE(viewer.AskUntil("text\tmain", [](const QStringList& answer) {
-            return answer.value(0) == kMailListTitle;
-        }));
-        EXPECT_EQ(viewer.AskOne("rows\t" + kList).toInt(), 12);
-        viewer.Ask("key\tmain\tCtrl+Up");
-        ASSERT_TRUE(viewer.AskUntil("text\tmain", [](const QStringList& answer) {
-            return answer.value(0) == kMailDetailTitle;
-        }));
-        EXPECT_GT(viewer.AskOne("rows\t" + kSheets).toInt(), 0);
-        ASSERT_TRUE(viewer.AskUntil("children\t" + kPane + "\t@CThumbButton",
-                                    [](const QStringList& answer) { return !answer.isEmpty(); }));
+        };
     }
+};
+
+TEST_P(ArchiveNamingTest, ArchiveNamedOnTheCommandLineFindsItsPageImagesAndFillsEveryView)
+{
+    // The page-image stream beside the archive is found and its index written there. The
+    // archive is opened before the mail list and the mail detail exist; they must still show
+    // it.
+    ViewerSession viewer(m_scratch, "EN");
+    const Naming naming = GetParam();
+    const std::string name = naming == Naming::UnderTheRoot ? "PYRN-e2e" : "SampleJob";
+    const fs::path folder = naming == Naming::FullPath   ? m_scratch.MakeFolder("full")
+                            : naming == Naming::BareName ? viewer.CurrentFolder()
+                                                         : m_scratch.MakeFolder("root");
+    fs::copy_file(fs::path(PYRN_SAMPLE_DIR) / "SampleJob.zip", folder / (name + ".zip"));
+    fs::copy_file(fs::path(PYRN_SAMPLE_DIR) / "SampleJob.prn", folder / (name + ".prn"));
+    std::string argument = (folder / (name + ".zip")).string();
+    if (naming == Naming::BareName) {
+        argument = name + ".zip";
+    } else if (naming == Naming::UnderTheRoot) {
+        argument = "/" + name + ".zip";
+        const std::function<void()> setup = StandInRoot(folder, viewer.CurrentFolder());
+        QProcess probe;
+        probe.setChildProcessModifier(setup);
+        probe.start("true", {});
+        if (!probe.waitForFinished(ViewerSession::kTimeoutMs) || probe.exitCode() != 0) {
+            GTEST_SKIP() << "no mount namespace may be made here";
+        }
+        viewer.SetChildSetup(setup);
+    }
+
+    ASSERT_TRUE(viewer.Start({QString::fromStdString(argument)}));
+    EXPECT_EQ(viewer.AskOne("text\tmain/form312/control1015"), QString::fromStdString(name));
+    EXPECT_EQ(viewer.AskOne("text\tmain/form312/control1017"), "ON (Image+Log)");
+    EXPECT_TRUE(fs::exists(folder / "SampleJob.adr")); // named after the log
+    viewer.Ask("key\tmain\tCtrl+Up");
+    ASSERT_TRUE(viewer.AskUntil(
+        "text\tmain", [](const QStringList& answer) { return answer.value(0) == kMailListTitle; }));
+    EXPECT_EQ(viewer.AskOne("rows\t" + kList).toInt(), 12);
+    viewer.Ask("key\tmain\tCtrl+Up");
+    ASSERT_TRUE(viewer.AskUntil("text\tmain", [](const QStringList& answer) {
+        return answer.value(0) == kMailDetailTitle;
+    }));
+    EXPECT_GT(viewer.AskOne("rows\t" + kSheets).toInt(), 0);
+    ASSERT_TRUE(viewer.AskUntil("children\t" + kPane + "\t@CThumbButton",
+                                [](const QStringList& answer) { return !answer.isEmpty(); }));
 }
+
+void PrintTo(Naming naming, std::ostream* out)
+{
+    const char* const names[] = {"FullPath", "BareName", "UnderTheRoot"};
+    *out << names[static_cast<int>(naming)];
+}
+
+std::string NamingName(const ::testing::TestParamInfo<Naming>& info)
+{
+    return ::testing::PrintToString(info.param);
+}
+
+INSTANTIATE_TEST_SUITE_P(Namings, ArchiveNamingTest,
+                         ::testing::Values(Naming::FullPath, Naming::BareName,
+                                           Naming::UnderTheRoot),
+                         NamingName);
 
 TEST_F(EndToEndTest, CsvSaveWritesTheLogsDataLinesWithCrLfBetweenThem)
 {

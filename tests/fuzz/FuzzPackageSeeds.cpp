@@ -3,11 +3,15 @@
 // its large streams (the cabinet, the libraries), so the fuzzer's inputs stay short, their
 // summary information, and their string pools in the form the string pool target reads. The
 // cabinet target gets small cabinets of the entries it asks for, as the package's build writes
-// them.
+// them; the package load target the small package; the condition and formatted-text targets
+// every distinct condition and text of the package's tables, in English and in each transform's
+// language.
 #include "msipackage/CompoundFile.h"
 #include "msipackage/CompoundFileWriter.h"
+#include "msipackage/MsiDatabase.h"
 #include "msipackage/MsiStreamName.h"
 #include "msipackage/SummaryInformation.h"
+#include "msipackage/TransformReader.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -15,6 +19,8 @@
 #include <iterator>
 #include <libgcab.h>
 #include <memory>
+#include <set>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -76,7 +82,8 @@ bool WriteSeeds(const fs::path& folder, const fs::path& source, bool isPackage)
             }
         }
         auto small = writer.Write();
-        ok = small && Write(folder / "compound" / name, small.Value());
+        ok = small && Write(folder / "compound" / name, small.Value()) &&
+             Write(folder / "package" / name, small.Value());
     } else {
         ok = Write(folder / "compound" / name, bytes) &&
              Write(folder / "msitransform" / name, bytes);
@@ -138,6 +145,74 @@ bool WriteCabinets(const fs::path& folder)
     return !climbing.empty() && Write(folder / "cabinet" / "climbing.cab", climbing) && ok;
 }
 
+// The columns whose texts are conditions, and those whose texts are formatted or shown.
+constexpr std::pair<const char*, const char*> kConditions[] = {
+    {"InstallExecuteSequence", "Condition"},
+    {"InstallUISequence", "Condition"},
+    {"AdminExecuteSequence", "Condition"},
+    {"AdvtExecuteSequence", "Condition"},
+    {"Component", "Condition"},
+    {"LaunchCondition", "Condition"},
+    {"ControlCondition", "Condition"},
+    {"ControlEvent", "Condition"},
+    {"Condition", "Condition"}};
+constexpr std::pair<const char*, const char*> kTexts[] = {
+    {"Property", "Value"},      {"Registry", "Key"},           {"Registry", "Name"},
+    {"Registry", "Value"},      {"Shortcut", "Target"},        {"Shortcut", "Name"},
+    {"CustomAction", "Target"}, {"DrLocator", "Path"},         {"LaunchCondition", "Description"},
+    {"Error", "Message"},       {"Control", "Text"},           {"Dialog", "Title"},
+    {"UIText", "Text"},         {"ActionText", "Description"}, {"ActionText", "Template"},
+    {"RadioButton", "Text"},    {"ControlEvent", "Argument"}};
+
+void Collect(const msitransform::MsiDatabase& database,
+             std::span<const std::pair<const char*, const char*>> columns,
+             std::set<std::string>& texts)
+{
+    for (const auto& [tableName, columnName] : columns) {
+        const msitransform::MsiTable* table = database.FindTable(tableName);
+        const auto column = table != nullptr ? table->ColumnIndex(columnName) : std::nullopt;
+        for (std::size_t row = 0; column && row < table->Rows().size(); ++row) {
+            const msitransform::MsiValue& value = table->Rows()[row][*column];
+            if (!value.IsNull() && !value.text.empty()) {
+                texts.insert(value.text);
+            }
+        }
+    }
+}
+
+bool WriteTexts(const fs::path& folder, const std::set<std::string>& texts)
+{
+    bool ok = true;
+    std::size_t number = 0;
+    for (const std::string& text : texts) {
+        ok = Write(folder / (std::to_string(++number) + ".txt"), text) && ok;
+    }
+    return ok;
+}
+
+// The package's conditions and texts, as it is and with each transform applied.
+bool WriteConditionsAndTexts(const fs::path& folder, char** paths, int count)
+{
+    auto package = msitransform::MsiDatabase::Load(paths[0]);
+    if (!package) {
+        std::fprintf(stderr, "make_package_seeds: %s\n", package.Error().c_str());
+        return false;
+    }
+    std::set<std::string> conditions;
+    std::set<std::string> texts;
+    for (int i = 0; i < count; ++i) {
+        msitransform::MsiDatabase database = package.Value();
+        if (i > 0 && !msitransform::ApplyTransform(database, ReadAll(paths[i]))) {
+            std::fprintf(stderr, "make_package_seeds: cannot apply %s\n", paths[i]);
+            return false;
+        }
+        Collect(database, kConditions, conditions);
+        Collect(database, kTexts, texts);
+    }
+    return WriteTexts(folder / "condition", conditions) &&
+           WriteTexts(folder / "formattedtext", texts);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -148,7 +223,8 @@ int main(int argc, char** argv)
     }
     const fs::path folder = argv[1];
     std::error_code error;
-    for (const char* target : {"compound", "msitransform", "summary", "stringpool", "cabinet"}) {
+    for (const char* target : {"compound", "msitransform", "summary", "stringpool", "cabinet",
+                               "package", "condition", "formattedtext"}) {
         fs::remove_all(folder / target, error);
         fs::create_directories(folder / target, error);
     }
@@ -156,7 +232,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "make_package_seeds: cannot make %s\n", folder.c_str());
         return 1;
     }
-    bool ok = WriteCabinets(folder);
+    bool ok = WriteCabinets(folder) && WriteConditionsAndTexts(folder, argv + 2, argc - 2);
     for (int i = 2; i < argc; ++i) {
         ok = WriteSeeds(folder, argv[i], i == 2) && ok;
     }

@@ -2,6 +2,7 @@
 // transform leaves the package as it was; an applied one leaves every row whole, with the keys
 // its columns demand, and found by them.
 #include "FuzzScratch.h"
+#include "FuzzTables.h"
 #include "msipackage/MsiDatabase.h"
 #include "msipackage/TransformReader.h"
 
@@ -37,26 +38,6 @@ bool SameTables(const MsiDatabase& a, const MsiDatabase& b)
         }
     }
     return true;
-}
-
-void CheckRows(const MsiDatabase& database)
-{
-    for (const auto& [name, table] : database.Tables()) {
-        for (std::size_t i = 0; i < table.Rows().size(); ++i) {
-            const msitransform::MsiRow& row = table.Rows()[i];
-            if (row.size() != table.Columns().size()) {
-                FuzzFailure("a row without one value per column");
-            }
-            for (std::size_t k = 0; k < table.KeyCount(); ++k) {
-                if (row[k].IsNull() && !table.Columns()[k].nullable) {
-                    FuzzFailure("a row without its key");
-                }
-            }
-            if (table.FindRow(row) != i) {
-                FuzzFailure("a row is not found by its key");
-            }
-        }
-    }
 }
 
 } // namespace

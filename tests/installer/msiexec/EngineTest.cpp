@@ -9,8 +9,11 @@
 #include "installer/ProductStore.h"
 #include "installer/ProductVersion.h"
 #include "installer/TargetFolder.h"
+#include "tests/HostileCorpus.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <map>
 
 namespace {
@@ -102,12 +105,19 @@ TEST(EngineTest, FormattedTextsResolveGroupsEscapesAndRecordFields)
         {"path [%PATH]!", FormatAudience::User, "path !", "[%PATH]"},
         {"[Unclosed and {open", FormatAudience::User, "[Unclosed and {open", ""},
         {"[]", FormatAudience::User, "[]", ""},
+        {"[1] [open {x} {open", FormatAudience::User, "one [open x {open", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         const FormatResult result = FormatText(c.text, lookup, c.audience);
         EXPECT_EQ(result.text, c.expected);
         EXPECT_EQ(result.unsupported, c.unsupported);
+    }
+    for (const HostileInput& input : LoadHostileInputs("formattedtext")) {
+        std::ifstream file(input.Path(), std::ios::binary);
+        const std::string text{std::istreambuf_iterator<char>(file), {}};
+        ASSERT_EQ(input.Get("format"), "same") << input.name;
+        EXPECT_EQ(FormatText(text, lookup).text, text) << input.name;
     }
     EXPECT_EQ(WithoutTextStyle("{\\Font_Title}Hello"), "Hello");
     EXPECT_EQ(WithoutTextStyle("{&Bold}Hello"), "Hello");
