@@ -287,6 +287,12 @@ int CInstallMgr::ExecuteMaintenance()
     if (!IsPackageOf(m_packagePath, m_guid)) {
         m_resourceMgr.MoveExtracted(m_packagePath);
     }
+    // And its cached transform from the one it was installed with, which setup carries.
+    if (row != kEnglishRow) {
+        m_transformPath = m_dataFolder + QStringLiteral("lang.mst");
+        m_resourceMgr.ExtractResource(static_cast<uint16_t>(LanguageRowAt(row)->transformResource),
+                                      m_transformPath);
+    }
     CopyManual(row);
     const int result = m_resourceMgr.RunMsiMaintenance(m_guid, m_dataFolder);
     DeleteCopies();
@@ -304,6 +310,12 @@ void CInstallMgr::RemoveLeftovers(const QString& appDataDir, const QString& msiS
     if (!msiSourceDir.isEmpty()) {
         DeleteFileClearingReadOnly(Joined(msiSourceDir, QStringLiteral("Install.dat")));
         RemoveFolderClearingReadOnly(msiSourceDir);
+        // The product's folder between them, which the installer left while setup's transform
+        // lay in the package's folder.
+        const QString between = QFileInfo(QDir::cleanPath(msiSourceDir)).path();
+        if (!appDataDir.isEmpty() && between.startsWith(QDir::cleanPath(appDataDir) + '/')) {
+            RemoveFolderClearingReadOnly(between);
+        }
     }
     if (!appDataDir.isEmpty()) {
         RemoveFolderClearingReadOnly(appDataDir);

@@ -4,14 +4,19 @@
 // user is closed. A removal, which keeps no journal, is finished instead of being left half
 // done. The signal comes from the package's custom action that runs last before the
 // installation is committed, when everything is in place (see interrupt/InterruptingAction.cpp).
+#include "installer/ExecuteSequence.h"
+#include "installer/InstallerPackage.h"
 #include "tests/installer/msiexec/InstallerTestSupport.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
+#include <algorithm>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <sys/types.h>
+#include <utility>
 
 namespace {
 
@@ -152,3 +157,98 @@ TEST(InterruptTest, AfterSigkillInstallingAgainAndRemovingLeavesNothing)
     EXPECT_EQ(removed.exitCode, 0) << removed.errors.toStdString();
     EXPECT_EQ(ProductLeftovers(machine), QStringList());
 }
+
+namespace {
+
+// The removal that setup starts, stopped at each of its actions by the progress window's
+// Cancel, Esc or close button, or by SIGKILL. Asked before it changes anything, it is cancelled
+// and the product stays whole; after, no Cancel shows, it is finished, and no box says that
+// nothing changed. Whatever a SIGKILL leaves, setup run again, or the README's quiet repair or
+// removal, repairs the product or finishes the removal.
+void StopRemovalAtEveryAction(const QStringList& ways)
+{
+    auto package = installer::InstallerPackage::Open(BuiltPackage().toStdString());
+    ASSERT_TRUE(package);
+    const auto actions = installer::ExecuteSequenceOf(package.Value().Database());
+    const auto changes =
+        std::find_if(actions.begin(), actions.end(),
+                     [](const auto& step) { return step.action == "InstallInitialize"; }) -
+        actions.begin();
+    SetupMachine machine("msiexec_removal_stopped");
+    InstallerRunner runner(machine, "removal-stopped");
+    runner.Environment().remove("INSTALLER_DRIVER_SCREENSHOTS");
+    const QString installDat = machine.DataFolder() + "/Install.dat";
+    const auto last = [&machine](const QString& prefix) {
+        const QStringList lines = machine.LogMessages().filter(QRegularExpression("^" + prefix));
+        return lines.isEmpty() ? QString() : lines.last();
+    };
+    const auto quiet = [&](const char* property) {
+        return runner.Msiexec({"/i", installDat, property, "/qn"}, machine.Path("")).exitCode;
+    };
+    QStringList whole;
+    QString nothingChanged; // the box of a cancelled removal
+    for (std::size_t at = 0; at < actions.size(); ++at) {
+        for (const QString& way : ways) {
+            SCOPED_TRACE(way.toStdString() + " at " + actions[at].action);
+            ASSERT_TRUE(runner.Setup("de_DE.UTF-8").finished);
+            ASSERT_EQ(last("result:"), "result:0");
+            if (whole.isEmpty()) {
+                whole = InstalledFiles(machine);
+            }
+            const auto isWhole = [&] {
+                return InstalledFiles(machine) == whole &&
+                       RegistryKeyExists(machine, kUninstallKey + CarriedProductCode());
+            };
+            runner.Environment().insert("INSTALLER_DRIVER_PROGRESS", way);
+            runner.Environment().insert("INSTALLER_DRIVER_PROGRESS_AT", QString::number(at));
+            const SetupRun removal = runner.Setup("de_DE.UTF-8", "remove");
+            runner.Environment().remove("INSTALLER_DRIVER_PROGRESS");
+            ASSERT_TRUE(removal.finished);
+            const QStringList boxes = removal.output.filter("message ");
+            if (way != "kill" && std::cmp_less(at, changes)) {
+                EXPECT_EQ(last("ExecuteMaintenance result:"), "ExecuteMaintenance result:1602");
+                EXPECT_TRUE(isWhole());
+                nothingChanged = boxes.value(0);
+                EXPECT_EQ(quiet("REINSTALL=ALL"), 0);
+                EXPECT_TRUE(isWhole());
+            } else if (way != "kill") {
+                EXPECT_EQ(last("ExecuteMaintenance result:"), "ExecuteMaintenance result:0");
+                EXPECT_EQ(ProductLeftovers(machine), QStringList());
+                EXPECT_FALSE(boxes.contains(nothingChanged)) << boxes.join('\n').toStdString();
+                continue;
+            } else if (ProductLeftovers(machine).isEmpty()) {
+                continue; // killed when nothing was left to do
+            } else if (at % 2 == 0) {
+                // The README's quiet commands, which name Install.dat whatever became of it.
+                EXPECT_EQ(quiet("REINSTALL=ALL"), 0);
+                EXPECT_TRUE(isWhole());
+            } else {
+                // Setup removes what it finds installed; it installs afresh what it does not.
+                const bool registered =
+                    RegistryKeyExists(machine, kUninstallKey + CarriedProductCode());
+                ASSERT_TRUE(runner.Setup("de_DE.UTF-8", "remove").finished);
+                EXPECT_EQ(last("(ExecuteMaintenance )?result:"),
+                          registered ? "ExecuteMaintenance result:0" : "result:0");
+                if (registered) {
+                    EXPECT_EQ(ProductLeftovers(machine), QStringList());
+                    continue;
+                }
+                EXPECT_TRUE(isWhole());
+            }
+            EXPECT_EQ(quiet("REMOVE=ALL"), 0);
+            EXPECT_EQ(ProductLeftovers(machine), QStringList());
+        }
+    }
+}
+
+TEST(InterruptTest, RemovalAskedToCancelIsCancelledWholeOrFinished)
+{
+    StopRemovalAtEveryAction({"button", "escape", "close"});
+}
+
+TEST(InterruptTest, RemovalKilledIsRepairedOrFinishedByTheNextRun)
+{
+    StopRemovalAtEveryAction({"kill"});
+}
+
+} // namespace
