@@ -8,8 +8,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
+#include <filesystem>
 #include <unistd.h>
 
 namespace installer {
@@ -151,16 +151,12 @@ std::variant<InstallerPackage, int> OpenInstalled(const ProductRecord& record,
 // The installed product that was installed from the missing file `path`.
 std::optional<ProductRecord> ProductInstalledFrom(const std::string& path)
 {
-    const std::string absolute = Absolute(path);
-    const std::size_t slash = absolute.rfind('/');
-    char folder[PATH_MAX];
-    if (::access(absolute.c_str(), F_OK) == 0 || errno != ENOENT ||
-        ::realpath(absolute.substr(0, std::max<std::size_t>(slash, 1)).c_str(), folder) ==
-            nullptr) {
+    // Its folder may be gone too: what is left of the path is resolved, the rest read as is.
+    std::error_code error;
+    const std::string resolved = std::filesystem::weakly_canonical(Absolute(path), error);
+    if (error || ::access(resolved.c_str(), F_OK) == 0 || errno != ENOENT) {
         return std::nullopt;
     }
-    const std::string resolved =
-        (std::string(folder) == "/" ? "" : std::string(folder)) + absolute.substr(slash);
     for (ProductRecord& record : ProductStore().List()) {
         if (record.source == resolved) {
             return std::move(record);
