@@ -310,12 +310,6 @@ void CInstallMgr::RemoveLeftovers(const QString& appDataDir, const QString& msiS
     if (!msiSourceDir.isEmpty()) {
         DeleteFileClearingReadOnly(Joined(msiSourceDir, QStringLiteral("Install.dat")));
         RemoveFolderClearingReadOnly(msiSourceDir);
-        // The product's folder between them, which the installer left while setup's transform
-        // lay in the package's folder.
-        const QString between = QFileInfo(QDir::cleanPath(msiSourceDir)).path();
-        if (!appDataDir.isEmpty() && between.startsWith(QDir::cleanPath(appDataDir) + '/')) {
-            RemoveFolderClearingReadOnly(between);
-        }
     }
     if (!appDataDir.isEmpty()) {
         RemoveFolderClearingReadOnly(appDataDir);
