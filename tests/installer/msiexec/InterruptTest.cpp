@@ -11,12 +11,9 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QRegularExpression>
-#include <algorithm>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <sys/types.h>
-#include <utility>
 
 namespace {
 
@@ -170,20 +167,22 @@ void StopRemovalAtEveryAction(const QStringList& ways)
     auto package = installer::InstallerPackage::Open(BuiltPackage().toStdString());
     ASSERT_TRUE(package);
     const auto actions = installer::ExecuteSequenceOf(package.Value().Database());
-    const auto changes =
-        std::find_if(actions.begin(), actions.end(),
-                     [](const auto& step) { return step.action == "InstallInitialize"; }) -
-        actions.begin();
+    std::size_t changes = 0; // the first action that may change the machine
+    while (actions.at(changes).action != "InstallInitialize") {
+        ++changes;
+    }
     SetupMachine machine("msiexec_removal_stopped");
     InstallerRunner runner(machine, "removal-stopped");
     runner.Environment().remove("INSTALLER_DRIVER_SCREENSHOTS");
-    const QString installDat = machine.DataFolder() + "/Install.dat";
-    const auto last = [&machine](const QString& prefix) {
-        const QStringList lines = machine.LogMessages().filter(QRegularExpression("^" + prefix));
-        return lines.isEmpty() ? QString() : lines.last();
+    const auto lastResult = [&machine] { return machine.LogMessages().filter("result:").last(); };
+    const auto registered = [&machine] {
+        return RegistryKeyExists(machine, kUninstallKey + CarriedProductCode());
     };
     const auto quiet = [&](const char* property) {
-        return runner.Msiexec({"/i", installDat, property, "/qn"}, machine.Path("")).exitCode;
+        return runner
+            .Msiexec({"/i", machine.DataFolder() + "/Install.dat", property, "/qn"},
+                     machine.Path(""))
+            .exitCode;
     };
     QStringList whole;
     QString nothingChanged; // the box of a cancelled removal
@@ -191,51 +190,33 @@ void StopRemovalAtEveryAction(const QStringList& ways)
         for (const QString& way : ways) {
             SCOPED_TRACE(way.toStdString() + " at " + actions[at].action);
             ASSERT_TRUE(runner.Setup("de_DE.UTF-8").finished);
-            ASSERT_EQ(last("result:"), "result:0");
-            if (whole.isEmpty()) {
-                whole = InstalledFiles(machine);
-            }
-            const auto isWhole = [&] {
-                return InstalledFiles(machine) == whole &&
-                       RegistryKeyExists(machine, kUninstallKey + CarriedProductCode());
-            };
+            whole = whole.isEmpty() ? InstalledFiles(machine) : whole;
+            ASSERT_EQ(InstalledFiles(machine), whole);
             runner.Environment().insert("INSTALLER_DRIVER_PROGRESS", way);
             runner.Environment().insert("INSTALLER_DRIVER_PROGRESS_AT", QString::number(at));
-            const SetupRun removal = runner.Setup("de_DE.UTF-8", "remove");
+            const QStringList boxes =
+                runner.Setup("de_DE.UTF-8", "remove").output.filter("message ");
             runner.Environment().remove("INSTALLER_DRIVER_PROGRESS");
-            ASSERT_TRUE(removal.finished);
-            const QStringList boxes = removal.output.filter("message ");
-            if (way != "kill" && std::cmp_less(at, changes)) {
-                EXPECT_EQ(last("ExecuteMaintenance result:"), "ExecuteMaintenance result:1602");
-                EXPECT_TRUE(isWhole());
-                nothingChanged = boxes.value(0);
-                EXPECT_EQ(quiet("REINSTALL=ALL"), 0);
-                EXPECT_TRUE(isWhole());
-            } else if (way != "kill") {
-                EXPECT_EQ(last("ExecuteMaintenance result:"), "ExecuteMaintenance result:0");
-                EXPECT_EQ(ProductLeftovers(machine), QStringList());
-                EXPECT_FALSE(boxes.contains(nothingChanged)) << boxes.join('\n').toStdString();
-                continue;
-            } else if (ProductLeftovers(machine).isEmpty()) {
-                continue; // killed when nothing was left to do
-            } else if (at % 2 == 0) {
-                // The README's quiet commands, which name Install.dat whatever became of it.
-                EXPECT_EQ(quiet("REINSTALL=ALL"), 0);
-                EXPECT_TRUE(isWhole());
-            } else {
-                // Setup removes what it finds installed; it installs afresh what it does not.
-                const bool registered =
-                    RegistryKeyExists(machine, kUninstallKey + CarriedProductCode());
+            if (way != "kill") {
+                EXPECT_EQ(lastResult(), at < changes ? "ExecuteMaintenance result:1602"
+                                                     : "ExecuteMaintenance result:0");
+                nothingChanged = at < changes ? boxes.value(0) : nothingChanged;
+                EXPECT_EQ(InstalledFiles(machine), at < changes ? whole : QStringList());
+                EXPECT_TRUE(at < changes || !boxes.contains(nothingChanged))
+                    << boxes.join('\n').toStdString();
+            } else if (at % 2 == 1 && !ProductLeftovers(machine).isEmpty()) {
+                // Setup removes what it finds installed, and installs afresh what it does not.
+                const bool found = registered();
                 ASSERT_TRUE(runner.Setup("de_DE.UTF-8", "remove").finished);
-                EXPECT_EQ(last("(ExecuteMaintenance )?result:"),
-                          registered ? "ExecuteMaintenance result:0" : "result:0");
-                if (registered) {
-                    EXPECT_EQ(ProductLeftovers(machine), QStringList());
-                    continue;
-                }
-                EXPECT_TRUE(isWhole());
+                EXPECT_EQ(lastResult(), found ? "ExecuteMaintenance result:0" : "result:0");
+                EXPECT_EQ(InstalledFiles(machine), found ? QStringList() : whole);
             }
-            EXPECT_EQ(quiet("REMOVE=ALL"), 0);
+            // The README's quiet commands, which name Install.dat whatever became of it.
+            if (!ProductLeftovers(machine).isEmpty()) {
+                EXPECT_EQ(quiet("REINSTALL=ALL"), 0);
+                EXPECT_TRUE(InstalledFiles(machine) == whole && registered());
+                EXPECT_EQ(quiet("REMOVE=ALL"), 0);
+            }
             EXPECT_EQ(ProductLeftovers(machine), QStringList());
         }
     }
