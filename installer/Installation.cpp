@@ -124,19 +124,23 @@ std::variant<InstallerPackage, int> OpenInstalled(const ProductRecord& record,
             }
             // Cached again before the run, which may remove the files they came from
             // (Install.dat, lang.mst) and reads the package's streams on demand.
-            bool recached =
-                path == cached ||
-                ProductStore().Recache(record.productCode, ProductRecord::kPackageName, path);
-            for (std::size_t i = 0; i < set.size() && recached; ++i) {
-                recached = set[i] == cachedTransforms[i] ||
-                           ProductStore().Recache(record.productCode, record.transforms[i], set[i]);
+            std::vector<std::pair<std::string, std::string>> copies; // name, from
+            if (path != cached) {
+                copies.emplace_back(ProductRecord::kPackageName, path);
+            }
+            for (std::size_t i = 0; i < set.size(); ++i) {
+                if (set[i] != cachedTransforms[i]) {
+                    copies.emplace_back(record.transforms[i], set[i]);
+                }
+            }
+            bool recached = true;
+            for (const auto& [name, from] : copies) {
+                recached = recached && ProductStore().Recache(record.productCode, name, from);
+                if (recached) {
+                    LogLine(from + " is cached again as " + name);
+                }
             }
             if (recached) {
-                LogLine("the package " + path +
-                        (set.empty() ? std::string()
-                                     : " and the transforms " + set.front() +
-                                           (set.size() > 1 ? " ..." : "")) +
-                        " are cached again in their place");
                 return OpenPackage(cached, cachedTransforms);
             }
         }
