@@ -4,6 +4,7 @@
 #pragma once
 
 #include "installer/Session.h"
+#include "platform/RegistryStore.h"
 
 namespace installer {
 
@@ -16,6 +17,10 @@ int RemoveFolders(Session& session);
 // Registry values (RegistryActions.cpp).
 int WriteRegistryValues(Session& session);
 int RemoveRegistryValues(Session& session);
+// Deletes the values of `hive` that the removed components wrote, and the keys left empty;
+// true when there were any.
+bool RemoveRegistryRows(Session& session, platform::RegistryStore& store,
+                        platform::RegistryHive hive);
 
 // Shortcuts as desktop entries (ShortcutActions.cpp).
 int CreateShortcuts(Session& session);

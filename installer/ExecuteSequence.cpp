@@ -88,10 +88,12 @@ int Undo(Session& session, int result)
 int RunActions(Session& session, const std::vector<SequencedAction>& actions)
 {
     InstallerUi& ui = session.Ui();
-    bool finalized = false;
+    // Past this point the run is finished rather than cancelled: an installation once it is
+    // committed, a removal (which keeps nothing to undo it) once its changes begin.
+    bool committed = false;
     for (std::size_t i = 0; i < actions.size(); ++i) {
         const SequencedAction& step = actions[i];
-        if (!finalized && ui.CancelRequested()) {
+        if (!committed && ui.CancelRequested()) {
             LogLine("cancelled by the user before " + step.action);
             return Undo(session, kResultUserExit);
         }
@@ -114,7 +116,12 @@ int RunActions(Session& session, const std::vector<SequencedAction>& actions)
         if (result != kResultSuccess) {
             return Undo(session, result);
         }
-        finalized = finalized || step.action == "InstallFinalize";
+        if (step.action == "InstallFinalize" ||
+            (step.action == "InstallInitialize" && session.Mode() == RunMode::Remove)) {
+            // No Cancel shows that would not cancel; Esc and closing the window ask no more.
+            committed = true;
+            ui.SetCancelVisible(false);
+        }
     }
     if (session.GetJournal().Active()) {
         session.GetJournal().Commit();

@@ -2,6 +2,7 @@
 #include "installer/Actions.h"
 #include "installer/Cabinet.h"
 #include "installer/InstallerLog.h"
+#include "platform/RootFolders.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -153,6 +154,19 @@ int RemoveFiles(Session& session)
             RemovalApplies(session, row) ? session.Folder(row.Text("DirProperty")) : nullptr;
         if (folder != nullptr && !row.IsNull("FileName")) {
             RemoveTargetFile(*folder, LongName(row.Text("FileName")));
+        }
+    }
+    // The transforms a removal was given beside the package the product was installed from
+    // (setup's lang.mst beside Install.dat) go with that package's folder.
+    const std::optional<ProductRecord>& record = session.InstalledRecord();
+    const std::size_t slash = record ? record->source.rfind('/') : std::string::npos;
+    for (const std::string& source : record&& session.Mode() == RunMode::Remove
+                                         ? record->transformSources
+                                         : std::vector<std::string>()) {
+        if (slash != std::string::npos && source.rfind('/') == slash &&
+            source.starts_with(record->source.substr(0, slash + 1)) &&
+            platform::IsRootsAloneFile(source)) {
+            ::unlink(source.c_str());
         }
     }
     return kResultSuccess;

@@ -26,10 +26,12 @@ int RunInstall(const std::string& packagePath, const std::vector<std::string>& t
                MaintenanceRequest request, InstallerUi& ui, bool quiet);
 
 // The maintenance of the installed product `productCode`: 1605 when it is not installed. When
-// its cached package cannot be read, the package at `packagePath` (or the one it was installed
-// from) serves if it is the same product.
+// its cached package or transforms cannot be read, the package at `packagePath` and the
+// transforms at `transformPaths` (or those it was installed from) serve if they give the same
+// product in its installed language.
 int RunMaintenance(const std::string& productCode, MaintenanceRequest request, InstallerUi& ui,
-                   bool quiet, const std::string& packagePath = {});
+                   bool quiet, const std::string& packagePath = {},
+                   const std::vector<std::string>& transformPaths = {});
 
 // Removes an installed product without a window of its own, for a newer product that uses
 // `upgradingFolders`: what the older one has elsewhere goes even where both share a component.

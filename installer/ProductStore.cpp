@@ -86,6 +86,9 @@ std::string ProductRecord::Serialize() const
     if (!source.empty()) {
         text += "Source=" + source + "\n";
     }
+    for (const std::string& transformSource : transformSources) {
+        text += "TransformSource=" + transformSource + "\n";
+    }
     for (const InstalledComponent& component : components) {
         text += "Component=" + component.key + "\t" + component.id + "\n";
     }
@@ -123,6 +126,8 @@ std::optional<ProductRecord> ProductRecord::Parse(std::string_view text)
             record.transforms.push_back(value);
         } else if (key == "Source" && value.starts_with('/')) {
             record.source = value;
+        } else if (key == "TransformSource" && value.starts_with('/')) {
+            record.transformSources.push_back(value);
         } else if (key == "Component") {
             const std::size_t tab = value.find('\t');
             record.components.push_back(
@@ -211,12 +216,32 @@ bool ProductStore::Save(const ProductRecord& record, const std::string& packageP
            WriteOutcome::Written;
 }
 
-bool ProductStore::Recache(const std::string& productCode, const std::string& packagePath) const
+bool ProductStore::Recache(const std::string& productCode, const std::string& name,
+                           const std::string& path) const
 {
     Journal untracked;
-    const std::optional<std::string> bytes = platform::ReadSmallFile(packagePath, kMaxPackageBytes);
-    return IsProductCode(productCode) && bytes &&
-           WriteTargetFile(FolderOf(productCode), ProductRecord::kPackageName, *bytes, 0600,
+    const std::optional<std::string> bytes = platform::ReadSmallFile(path, kMaxPackageBytes);
+    return IsProductCode(productCode) && IsSafeName(name) && bytes &&
+           WriteTargetFile(FolderOf(productCode), name, *bytes, 0600, untracked) ==
+               WriteOutcome::Written;
+}
+
+bool ProductStore::AdoptFolders(const std::string& productCode,
+                                const std::vector<TargetFolder>& folders) const
+{
+    std::optional<ProductRecord> record = Find(productCode);
+    if (!record) {
+        return false;
+    }
+    for (const TargetFolder& folder : folders) {
+        if (std::find(record->folders.begin(), record->folders.end(), folder) ==
+                record->folders.end() &&
+            !IsMissing(folder)) {
+            record->folders.push_back(folder);
+        }
+    }
+    Journal untracked;
+    return WriteTargetFile(FolderOf(productCode), kRecordName, record->Serialize(), 0600,
                            untracked) == WriteOutcome::Written;
 }
 
@@ -230,6 +255,8 @@ void ProductStore::Remove(const ProductRecord& record) const
         while (const dirent* entry = entries ? ::readdir(entries.get()) : nullptr) {
             names.emplace_back(entry->d_name);
         }
+        // The record first: stopped midway, no record is left without its package.
+        ::unlinkat(fd, kRecordName, 0);
         for (const std::string& name : names) {
             ::unlinkat(fd, name.c_str(), 0); // a folder, "." and ".." stay
         }

@@ -27,9 +27,10 @@ struct ProductRecord
     std::string version;
     int language = 0;
     std::vector<std::string> transforms; // file names in the product's folder, in order
-    // The package it was installed from (absolute), which stands in for the cached copy when
-    // that cannot be read.
+    // The package and transforms it was installed from (absolute), which stand in for the
+    // cached copies when those cannot be read.
     std::string source;
+    std::vector<std::string> transformSources;
     std::vector<InstalledComponent> components;
     // The desktop its shortcuts went to, where maintenance finds them whoever runs it.
     std::optional<TargetFolder> desktop;
@@ -57,8 +58,14 @@ public:
     // Writes the record with copies of the package and the transforms (given by path).
     bool Save(const ProductRecord& record, const std::string& packagePath,
               const std::vector<std::string>& transformPaths, Journal& journal) const;
-    // Puts a copy of the package at `packagePath` in place of the product's cached one.
-    bool Recache(const std::string& productCode, const std::string& packagePath) const;
+    // Puts a copy of the file at `path` in place of the product's cached `name` (its package or
+    // one of its transforms).
+    bool Recache(const std::string& productCode, const std::string& name,
+                 const std::string& path) const;
+    // Adds those of `folders` that are still there to the folders the product's installation
+    // made.
+    bool AdoptFolders(const std::string& productCode,
+                      const std::vector<TargetFolder>& folders) const;
     // Deletes the product's folder with everything in it, then the folders its installation
     // made that are left empty.
     void Remove(const ProductRecord& record) const;

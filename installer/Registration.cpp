@@ -45,12 +45,22 @@ ProductRecord RecordOf(Session& session)
         record.transforms.push_back("transform" + std::to_string(i + 1) + ".mst");
     }
     const std::string cached = ProductStore::FolderOf(record.productCode).Path();
+    // A path that is no file of the cache, and fits on a line.
+    auto sourceOf = [&cached](const std::string& path) {
+        const std::string source = ResolvedPath(path);
+        return source.starts_with(cached) || source.find('\n') != std::string::npos ? std::string()
+                                                                                    : source;
+    };
     if (session.InstalledRecord() && !session.InstalledRecord()->source.empty()) {
         record.source = session.InstalledRecord()->source;
-    } else if (const std::string source = ResolvedPath(session.Package().Path());
-               !source.empty() && !source.starts_with(cached) &&
-               source.find('\n') == std::string::npos) {
-        record.source = source;
+        record.transformSources = session.InstalledRecord()->transformSources;
+    } else {
+        record.source = sourceOf(session.Package().Path());
+        for (const std::string& path : session.TransformPaths()) {
+            if (const std::string source = sourceOf(path); !source.empty()) {
+                record.transformSources.push_back(source);
+            }
+        }
     }
     if (session.Mode() == RunMode::Install) {
         for (const auto& [key, component] : session.Components()) {
@@ -93,6 +103,7 @@ int RegisterProduct(Session& session)
                             {"DisplayName", key, "5"});
     }
     if (session.Mode() == RunMode::Remove) {
+        RemoveRegistryRows(session, store, RegistryHive::LocalMachine);
         store.DeleteKey(key);
         store.Save(RegistryHive::LocalMachine);
         return kResultSuccess;

@@ -103,21 +103,17 @@ int WriteRegistryValues(Session& session)
     return kResultSuccess;
 }
 
-int RemoveRegistryValues(Session& session)
+bool RemoveRegistryRows(Session& session, RegistryStore& store, RegistryHive hive)
 {
-    Hives hives;
-    if (!hives.loaded) {
-        return kResultSuccess; // nothing of ours can be in a store that cannot be read
-    }
     bool any = false;
     for (const RowView& row : Rows(session.Database(), "Registry")) {
         const ComponentState* component = session.Component(row.Text("Component_"));
-        if (component == nullptr || !component->Removes()) {
+        const RegistryRow target = Resolve(session, row);
+        if (component == nullptr || !component->Removes() || target.hive != hive) {
             continue;
         }
-        const RegistryRow target = Resolve(session, row);
-        RegistryStore& store = hives.Of(target.hive);
         store.DeleteValue(target.key, target.name);
+        any = true;
         // A key left empty goes, and so do the keys above that it alone filled.
         std::string key = target.key;
         while (!key.empty() && store.IsKeyEmpty(key)) {
@@ -125,8 +121,21 @@ int RemoveRegistryValues(Session& session)
             const std::size_t slash = key.rfind('\\');
             key = slash == std::string::npos ? std::string() : key.substr(0, slash);
         }
-        any = true;
     }
+    return any;
+}
+
+int RemoveRegistryValues(Session& session)
+{
+    Hives hives;
+    if (!hives.loaded) {
+        return kResultSuccess; // nothing of ours can be in a store that cannot be read
+    }
+    // A removal takes the machine's values with its registration, in one write: stopped
+    // before, the product is still found with what its maintenance reads.
+    const bool any = RemoveRegistryRows(session, hives.user, RegistryHive::CurrentUser) |
+                     (session.Mode() != RunMode::Remove &&
+                      RemoveRegistryRows(session, hives.machine, RegistryHive::LocalMachine));
     if (any) {
         hives.Save();
     }

@@ -70,10 +70,11 @@ int CreateShortcuts(Session& session)
             continue;
         }
         // A user's folder that the user may not write (a desktop linked to a folder of
-        // root's) goes without the shortcut, as the user's own programs would.
+        // root's), or not make, goes without the shortcut, as the user's own programs would.
         if (folder->owner) {
-            LogLine("the shortcut " + folder->Path() + name +
-                    " is skipped: its user may not write there");
+            LogLine("the shortcut " + folder->Path() + name + " is skipped: " +
+                    (IsMissing(*folder) ? "its folder is missing and its user may not make it"
+                                        : "its user may not write there"));
         } else {
             return session.Fail("cannot write the shortcut " + folder->Path() + name,
                                 kErrorCannotCreateShortcut, {name});

@@ -4,6 +4,7 @@
 #include "platform/RelativeName.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <fcntl.h>
 #include <random>
@@ -72,6 +73,18 @@ bool MoveAside(int folder, const std::string& name, std::string& aside)
     return false;
 }
 
+// Makes the folder that the link `name` in `folder` leads to, its parent being there.
+bool MakeLinkTarget(int folder, const std::string& name)
+{
+    char target[PATH_MAX];
+    const ssize_t size = ::readlinkat(folder, name.c_str(), target, sizeof target - 1);
+    if (size <= 0) {
+        return false;
+    }
+    target[size] = '\0';
+    return ::mkdirat(folder, target, kFolderMode) == 0;
+}
+
 // The folder holding `folder`'s last name, and that name; -1 for a root.
 int OpenParent(const TargetFolder& folder, std::string& name)
 {
@@ -136,12 +149,16 @@ int OpenTargetFolder(const TargetFolder& folder, bool create, Journal* journal)
         int next = ::openat(fd, name.c_str(), flags);
         if (next < 0 && errno == ENOENT && create) {
             const bool made = ::mkdirat(fd, name.c_str(), kFolderMode) == 0;
+            // A user's link to a missing folder: the folder is made where it leads, as the user
+            // would, and stays theirs.
+            const bool linked =
+                !made && errno == EEXIST && folder.owner && MakeLinkTarget(fd, name);
             if (made && journal != nullptr) {
                 journal->FolderCreated(reached);
             }
             next = ::openat(fd, name.c_str(), flags);
             // A folder made in a user's home that stayed root's would lock the user out of it.
-            if (made && next >= 0 && folder.owner &&
+            if ((made || linked) && next >= 0 && folder.owner &&
                 ::fchown(next, folder.owner->uid, folder.owner->gid) != 0) {
                 ::close(next);
                 next = -1;
@@ -155,6 +172,13 @@ int OpenTargetFolder(const TargetFolder& folder, bool create, Journal* journal)
         fd = -1;
     }
     return fd;
+}
+
+bool IsMissing(const TargetFolder& folder)
+{
+    const FolderRights rights(folder);
+    struct stat info = {};
+    return rights.Held() && ::stat(folder.Path().c_str(), &info) != 0 && errno == ENOENT;
 }
 
 EntryKind KindOf(const TargetFolder& folder, const std::string& name)

@@ -68,6 +68,8 @@ enum class EntryKind
 int OpenTargetFolder(const TargetFolder& folder, bool create, Journal* journal);
 
 EntryKind KindOf(const TargetFolder& folder, const std::string& name);
+// Whether the folder is not there (for a user's folder: as the user finds it, links followed).
+bool IsMissing(const TargetFolder& folder);
 
 enum class WriteOutcome
 {

@@ -106,6 +106,10 @@ int RemoveExistingProducts(Session& session)
             if (result != kResultSuccess && (attributes & kIgnoreRemoveFailure) == 0) {
                 return session.Fail("the related product " + code + " could not be removed");
             }
+            // The folders it made that this product still fills are this product's to take.
+            if (result == kResultSuccess) {
+                session.Products().AdoptFolders(session.ProductCode(), product->folders);
+            }
         }
     }
     return kResultSuccess;

@@ -93,7 +93,14 @@ bool PlatformOpens(std::string_view name, const std::string& x11Display, std::st
 {
     if (name == "xcb") {
         const std::string shown = x11Display.empty() ? Variable("DISPLAY") : x11Display;
-        tried = "the X11 display \"" + shown + "\"";
+        const std::string wayland = Variable("WAYLAND_DISPLAY");
+        // Qt takes a Wayland display only in a Wayland session, or when named its platform.
+        tried = !shown.empty() ? "the X11 display \"" + shown + "\""
+                : wayland.empty()
+                    ? std::string("the X11 display (DISPLAY is not set)")
+                    : "the X11 display (DISPLAY is not set; the Wayland display \"" + wayland +
+                          "\" serves only a session with XDG_SESSION_TYPE=wayland "
+                          "or QT_QPA_PLATFORM=wayland)";
         return X11Answers(x11Display).value_or(true);
     }
     if (name.starts_with("wayland")) {

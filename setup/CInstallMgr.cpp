@@ -297,6 +297,12 @@ int CInstallMgr::ExecuteMaintenance()
     if (!IsPackageOf(m_packagePath, m_guid)) {
         m_resourceMgr.MoveExtracted(m_packagePath);
     }
+    // And its cached transform from the one it was installed with, which setup carries.
+    if (row != kEnglishRow) {
+        m_transformPath = m_dataFolder + QStringLiteral("lang.mst");
+        m_resourceMgr.ExtractResource(static_cast<uint16_t>(LanguageRowAt(row)->transformResource),
+                                      m_transformPath);
+    }
     CopyManual(row);
     const int result = m_resourceMgr.RunMsiMaintenance(m_guid, m_dataFolder);
     DeleteCopies();

@@ -20,6 +20,9 @@ QString CachedPackage(const SetupMachine& machine)
 
 void Damage(const QString& path, const QString& how, const QString& otherProduct)
 {
+    if (how == "kept") {
+        return;
+    }
     if (how == "missing") {
         ASSERT_TRUE(QFile::remove(path));
     } else if (how == "writable by all") {
@@ -47,8 +50,10 @@ TEST(DamagedCacheTest, SameProductsPackageStandsInForTheCachedCopy)
         const char* cache;      // what became of the cached package
         const char* installDat; // and of setup's Install.dat: "" kept, or as the cache
         const char* route;      // "repair" or "remove" through setup; msiexec's removal by package
-                                // ("msiexec") or by product code ("code")
+                                // ("msiexec"), with TRANSFORMS= ("transforms" the German,
+                                // "french" another language's) or by product code ("code")
         int result;             // of the maintenance
+        const char* transform = "kept"; // what became of the cached transform
     } cases[] = {
         {"damaged", "", "repair", 0},
         {"missing", "", "remove", 0},
@@ -61,9 +66,17 @@ TEST(DamagedCacheTest, SameProductsPackageStandsInForTheCachedCopy)
         {"missing", "another product", "code", 1619},
         // Found again without being named, it must be the one root left there.
         {"damaged", "writable by all", "repair", 1619},
+        // The cached transform, as the package: setup's own, or the one named, if it gives the
+        // installed language.
+        {"kept", "", "repair", 0, "missing"},
+        {"missing", "", "remove", 0, "damaged"},
+        {"kept", "", "transforms", 0, "missing"},
+        {"kept", "", "msiexec", 1624, "missing"},
+        {"kept", "", "french", 1624, "damaged"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.cache) + " / " + c.installDat + " / " + c.route);
+        SCOPED_TRACE(std::string(c.cache) + " / " + c.installDat + " / " + c.route + " / " +
+                     c.transform);
         SetupMachine machine("msiexec_damaged_cache");
         InstallerRunner runner(machine, "damaged-cache");
         const SetupRun installed = runner.Setup("de_DE.UTF-8");
@@ -78,14 +91,26 @@ TEST(DamagedCacheTest, SameProductsPackageStandsInForTheCachedCopy)
         if (*c.installDat != '\0') {
             Damage(installDat, c.installDat, other);
         }
+        const QString cachedTransform =
+            QFileInfo(CachedPackage(machine)).path() + "/transform1.mst";
+        Damage(cachedTransform, c.transform, other);
         ASSERT_TRUE(QFile::remove(InstallFolder(machine) + "/PYRN.ini"));
 
-        if (QString(c.route) == "msiexec" || QString(c.route) == "code") {
-            const QString what = QString(c.route) == "code" ? CarriedProductCode() : "Install.dat";
-            const ProgramRun run =
-                runner.Msiexec({"/i", what, "REMOVE=ALL", "/qn"}, machine.DataFolder());
+        const QString route = c.route;
+        if (route != "repair" && route != "remove") {
+            QStringList arguments{"/i", route == "code" ? CarriedProductCode() : "Install.dat",
+                                  "REMOVE=ALL", "/qn"};
+            if (route == "transforms" || route == "french") {
+                arguments << "TRANSFORMS=" + BuiltTransform(route == "french" ? 136 : 135);
+            }
+            const ProgramRun run = runner.Msiexec(arguments, machine.DataFolder());
             ASSERT_TRUE(run.finished);
             EXPECT_EQ(run.exitCode, c.result & 0xFF) << run.errors.toStdString();
+            // What is missing is named.
+            if (c.result == 1624) {
+                EXPECT_TRUE(run.errors.contains(cachedTransform.mid(machine.Prefix().size())))
+                    << run.errors.toStdString();
+            }
         } else {
             ASSERT_TRUE(runner.Setup("de_DE.UTF-8", c.route).finished);
             EXPECT_TRUE(machine.LogMessages().contains(
@@ -98,6 +123,8 @@ TEST(DamagedCacheTest, SameProductsPackageStandsInForTheCachedCopy)
             EXPECT_TRUE(QFileInfo::exists(InstallFolder(machine) + "/PYRN.ini"));
             EXPECT_TRUE(Bytes(CachedPackage(machine)) == original) << "not cached again";
             EXPECT_TRUE(Bytes(installDat) == original);
+            EXPECT_TRUE(Bytes(cachedTransform) == Bytes(BuiltTransform(135)));
+            EXPECT_FALSE(QFileInfo::exists(machine.DataFolder() + "/lang.mst"));
         } else {
             EXPECT_EQ(ProductLeftovers(machine), QStringList());
         }

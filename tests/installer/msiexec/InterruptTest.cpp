@@ -4,6 +4,8 @@
 // user is closed. A removal, which keeps no journal, is finished instead of being left half
 // done. The signal comes from the package's custom action that runs last before the
 // installation is committed, when everything is in place (see interrupt/InterruptingAction.cpp).
+#include "installer/ExecuteSequence.h"
+#include "installer/InstallerPackage.h"
 #include "tests/installer/msiexec/InstallerTestSupport.h"
 
 #include <QDir>
@@ -152,3 +154,82 @@ TEST(InterruptTest, AfterSigkillInstallingAgainAndRemovingLeavesNothing)
     EXPECT_EQ(removed.exitCode, 0) << removed.errors.toStdString();
     EXPECT_EQ(ProductLeftovers(machine), QStringList());
 }
+
+namespace {
+
+// The removal that setup starts, stopped at each of its actions by the progress window's
+// Cancel, Esc or close button, or by SIGKILL. Asked before it changes anything, it is cancelled
+// and the product stays whole; after, no Cancel shows, it is finished, and no box says that
+// nothing changed. Whatever a SIGKILL leaves, setup run again, or the README's quiet repair or
+// removal, repairs the product or finishes the removal.
+void StopRemovalAtEveryAction(const QStringList& ways)
+{
+    auto package = installer::InstallerPackage::Open(BuiltPackage().toStdString());
+    ASSERT_TRUE(package);
+    const auto actions = installer::ExecuteSequenceOf(package.Value().Database());
+    std::size_t changes = 0; // the first action that may change the machine
+    while (actions.at(changes).action != "InstallInitialize") {
+        ++changes;
+    }
+    SetupMachine machine("msiexec_removal_stopped");
+    InstallerRunner runner(machine, "removal-stopped");
+    runner.Environment().remove("INSTALLER_DRIVER_SCREENSHOTS");
+    const auto lastResult = [&machine] { return machine.LogMessages().filter("result:").last(); };
+    const auto registered = [&machine] {
+        return RegistryKeyExists(machine, kUninstallKey + CarriedProductCode());
+    };
+    const auto quiet = [&](const char* property) {
+        return runner
+            .Msiexec({"/i", machine.DataFolder() + "/Install.dat", property, "/qn"},
+                     machine.Path(""))
+            .exitCode;
+    };
+    QStringList whole;
+    QString nothingChanged; // the box of a cancelled removal
+    for (std::size_t at = 0; at < actions.size(); ++at) {
+        for (const QString& way : ways) {
+            SCOPED_TRACE(way.toStdString() + " at " + actions[at].action);
+            ASSERT_TRUE(runner.Setup("de_DE.UTF-8").finished);
+            whole = whole.isEmpty() ? InstalledFiles(machine) : whole;
+            ASSERT_EQ(InstalledFiles(machine), whole);
+            runner.Environment().insert("INSTALLER_DRIVER_PROGRESS", way);
+            runner.Environment().insert("INSTALLER_DRIVER_PROGRESS_AT", QString::number(at));
+            const QStringList boxes =
+                runner.Setup("de_DE.UTF-8", "remove").output.filter("message ");
+            runner.Environment().remove("INSTALLER_DRIVER_PROGRESS");
+            if (way != "kill") {
+                EXPECT_EQ(lastResult(), at < changes ? "ExecuteMaintenance result:1602"
+                                                     : "ExecuteMaintenance result:0");
+                nothingChanged = at < changes ? boxes.value(0) : nothingChanged;
+                EXPECT_EQ(InstalledFiles(machine), at < changes ? whole : QStringList());
+                EXPECT_TRUE(at < changes || !boxes.contains(nothingChanged))
+                    << boxes.join('\n').toStdString();
+            } else if (at % 2 == 1 && !ProductLeftovers(machine).isEmpty()) {
+                // Setup removes what it finds installed, and installs afresh what it does not.
+                const bool found = registered();
+                ASSERT_TRUE(runner.Setup("de_DE.UTF-8", "remove").finished);
+                EXPECT_EQ(lastResult(), found ? "ExecuteMaintenance result:0" : "result:0");
+                EXPECT_EQ(InstalledFiles(machine), found ? QStringList() : whole);
+            }
+            // The README's quiet commands, which name Install.dat whatever became of it.
+            if (!ProductLeftovers(machine).isEmpty()) {
+                EXPECT_EQ(quiet("REINSTALL=ALL"), 0);
+                EXPECT_TRUE(InstalledFiles(machine) == whole && registered());
+                EXPECT_EQ(quiet("REMOVE=ALL"), 0);
+            }
+            EXPECT_EQ(ProductLeftovers(machine), QStringList());
+        }
+    }
+}
+
+TEST(InterruptTest, RemovalAskedToCancelIsCancelledWholeOrFinished)
+{
+    StopRemovalAtEveryAction({"button", "escape", "close"});
+}
+
+TEST(InterruptTest, RemovalKilledIsRepairedOrFinishedByTheNextRun)
+{
+    StopRemovalAtEveryAction({"kill"});
+}
+
+} // namespace

@@ -21,16 +21,20 @@ TEST(LinkedDesktopTest, EntryIsWrittenWhereTheUserMayWriteAndSkippedElsewhere)
     const struct
     {
         const char* name;
-        const char* target; // of alice's ~/Desktop link, below the root
-        unsigned owner;     // of the target folder and the one above it
-        unsigned group;     // of the target folder, which its group may write
-        bool written;       // the entry is made, repaired and removed there
+        const char* target;   // of alice's ~/Desktop link, below the root
+        unsigned owner;       // of the target folder and the one above it
+        unsigned group;       // of the target folder, which its group may write
+        bool written;         // the entry is made, repaired and removed there
+        bool missing = false; // the target folder is not there (the one above it is)
     } cases[] = {
         {"own folder", "/home/alice/Sync/Desktop", kAlice, kAlice, true},
         {"root's folder", "/srv/shared/Desktop", 0, 0, false},
         {"another user's desktop", "/home/bob/Schreibtisch", kBob, kBob, false},
         {"her team's folder", "/srv/team/Desktop", 0, kTeam, true},
         {"bob's team's folder", "/srv/team/Desktop", 0, kBob, false},
+        // A link to a missing folder: made as hers where she may, else said to be missing.
+        {"own missing folder", "/home/alice/Sync/Desktop", kAlice, kAlice, true, true},
+        {"missing folder in root's", "/srv/shared/Desktop", 0, 0, false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -43,6 +47,9 @@ TEST(LinkedDesktopTest, EntryIsWrittenWhereTheUserMayWriteAndSkippedElsewhere)
         }
         ASSERT_EQ(::chown(target.toUtf8().constData(), c.owner, c.group), 0);
         ASSERT_EQ(::chmod(target.toUtf8().constData(), 0775), 0);
+        if (c.missing) {
+            ASSERT_TRUE(QDir().rmdir(target));
+        }
         const QString link = machine.Prefix() + "/home/alice/Desktop";
         ASSERT_TRUE(QFile::link(target, link));
         ASSERT_EQ(::lchown(link.toUtf8().constData(), kAlice, kAlice), 0);
@@ -53,10 +60,14 @@ TEST(LinkedDesktopTest, EntryIsWrittenWhereTheUserMayWriteAndSkippedElsewhere)
         ASSERT_TRUE(installed.finished);
         EXPECT_TRUE(machine.LogMessages().contains("result:0")) << installed.errors.toStdString();
         EXPECT_EQ(QFileInfo::exists(entry), c.written);
-        EXPECT_EQ(installed.errors.contains("is skipped"), !c.written)
+        EXPECT_EQ(installed.errors.contains(
+                      c.missing ? "is skipped: its folder is missing and its user may not make it"
+                                : "is skipped: its user may not write there"),
+                  !c.written)
             << installed.errors.toStdString();
         if (c.written) {
             EXPECT_EQ(QFileInfo(entry).ownerId(), kAlice);
+            EXPECT_EQ(QFileInfo(target).ownerId(), c.owner);
             ASSERT_TRUE(QFile::remove(entry));
         }
 
@@ -70,7 +81,7 @@ TEST(LinkedDesktopTest, EntryIsWrittenWhereTheUserMayWriteAndSkippedElsewhere)
         EXPECT_EQ(ProductLeftovers(machine), QStringList());
         // The link and the folder it leads to are the user's and stay.
         EXPECT_TRUE(QFileInfo(link).isSymLink());
-        EXPECT_TRUE(QFileInfo(target).isDir());
+        EXPECT_EQ(QFileInfo(target).isDir(), c.written || !c.missing);
     }
 }
 

@@ -24,7 +24,11 @@ TEST(UnreachableDisplayTest, SetupAndMsiexecRefuseInOneLineWithoutStartingQt)
         {{"DISPLAY=" + kDeadDisplay}, "the X11 display \"" + kDeadDisplay + "\""},
         {{"QT_QPA_PLATFORM=xcb", "DISPLAY=" + kDeadDisplay},
          "the X11 display \"" + kDeadDisplay + "\""},
-        {{"QT_QPA_PLATFORM=xcb"}, "the X11 display \"\""},
+        {{"QT_QPA_PLATFORM=xcb"}, "the X11 display (DISPLAY is not set)"},
+        // Outside a Wayland session Qt takes X11, whatever WAYLAND_DISPLAY says.
+        {{"WAYLAND_DISPLAY=nobody-here"},
+         "the X11 display (DISPLAY is not set; the Wayland display \"nobody-here\" serves only a "
+         "session with XDG_SESSION_TYPE=wayland or QT_QPA_PLATFORM=wayland)"},
         {{"QT_QPA_PLATFORM=wayland", "WAYLAND_DISPLAY=nobody-here"},
          "the Wayland display \"nobody-here\""},
         {{"QT_QPA_PLATFORM=wayland;xcb", "WAYLAND_DISPLAY=nobody-here", "DISPLAY=" + kDeadDisplay},
@@ -34,7 +38,8 @@ TEST(UnreachableDisplayTest, SetupAndMsiexecRefuseInOneLineWithoutStartingQt)
         SCOPED_TRACE(c.environment.join(' ').toStdString());
         SetupMachine machine("display_dead");
         InstallerRunner runner(machine, "display-dead");
-        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+        for (const char* name :
+             {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"}) {
             runner.Environment().remove(name);
         }
         runner.Environment().insert("XDG_RUNTIME_DIR", machine.Temp());

@@ -54,6 +54,7 @@ TEST(UpgradeTest, OlderProductGoesWithItsDataFolderAndItsUsersDesktopEntry)
         const QString olderEntry = machine.Prefix() + "/home/alice/Desktop" + kEntryName;
         const QString newerEntry = machine.Prefix() + c.upgradingDesktop + kEntryName;
         runner.Environment().insert("SUDO_USER", "alice");
+        const QStringList foldersBefore = Folders(machine);
         const SetupRun older = runner.Setup("de_DE.UTF-8");
         ASSERT_TRUE(older.finished);
         ASSERT_TRUE(machine.LogMessages().contains("result:0"));
@@ -80,6 +81,11 @@ TEST(UpgradeTest, OlderProductGoesWithItsDataFolderAndItsUsersDesktopEntry)
         ASSERT_TRUE(removal.finished);
         EXPECT_EQ(removal.exitCode, 0) << removal.errors.toStdString();
         EXPECT_EQ(ProductLeftovers(machine), QStringList());
+        // What either install made is gone, whichever of them found it there; the registration
+        // store stays.
+        QStringList expected = foldersBefore + QStringList{"/var/lib/tarv-registry"};
+        expected.sort();
+        EXPECT_EQ(Folders(machine), expected);
     }
 }
 

@@ -8,18 +8,24 @@
 //   "window <title>"                                            a file dialog (then all closed)
 // INSTALLER_DRIVER_CHOICE: "repair", "remove" or "cancel" (default) in the maintenance window;
 // "wait" leaves it unanswered.
-// INSTALLER_DRIVER_PROGRESS: "cancel" clicks Cancel as soon as the progress window shows.
+// INSTALLER_DRIVER_PROGRESS: "cancel" clicks Cancel as soon as the progress window shows;
+// "button", "escape" and "close" ask to cancel as a user would (a hidden Cancel cannot be
+// clicked), and "kill" sends SIGKILL, when the bar reaches INSTALLER_DRIVER_PROGRESS_AT.
 // INSTALLER_DRIVER_SCREENSHOTS: a folder that receives a picture of every window shown.
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
 #include <QGenericPlugin>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
+#include <csignal>
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -33,6 +39,21 @@ void Click(QWidget* window, const char* name)
 {
     if (auto* button = window->findChild<QPushButton*>(QLatin1String(name))) {
         button->click();
+    }
+}
+
+void Interrupt(QWidget* window, const QByteArray& how)
+{
+    auto* cancel = window->findChild<QPushButton*>(QStringLiteral("cancelButton"));
+    if (how == "button" && cancel != nullptr && cancel->isVisible()) {
+        cancel->click();
+    } else if (how == "escape") {
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &escape);
+    } else if (how == "close") {
+        window->close();
+    } else if (how == "kill") {
+        std::raise(SIGKILL);
     }
 }
 
@@ -84,8 +105,19 @@ public:
             QTimer::singleShot(0, window, [window, button] { Click(window, button); });
         } else if (window->objectName() == QLatin1String("ProgressWindow")) {
             Print(QStringLiteral("progress %1\t%2").arg(window->windowTitle(), TitleOf(window)));
-            if (qgetenv("INSTALLER_DRIVER_PROGRESS") == "cancel") {
+            const QByteArray how = qgetenv("INSTALLER_DRIVER_PROGRESS");
+            bool at = false;
+            const int step = qEnvironmentVariableIntValue("INSTALLER_DRIVER_PROGRESS_AT", &at);
+            auto* bar = window->findChild<QProgressBar*>();
+            if (how == "cancel") {
                 Click(window, "cancelButton");
+            } else if (at && bar != nullptr) {
+                connect(bar, &QProgressBar::valueChanged, window, [window, how, step](int value) {
+                    static bool done = false;
+                    if (value >= step && !std::exchange(done, true)) {
+                        Interrupt(window, how);
+                    }
+                });
             }
         } else if (auto* dialog = qobject_cast<QFileDialog*>(window)) {
             Print(QStringLiteral("window %1").arg(dialog->windowTitle()));
