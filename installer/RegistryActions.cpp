@@ -133,9 +133,11 @@ int RemoveRegistryValues(Session& session)
     }
     // A removal takes the machine's values with its registration, in one write: stopped
     // before, the product is still found with what its maintenance reads.
-    const bool any = RemoveRegistryRows(session, hives.user, RegistryHive::CurrentUser) |
-                     (session.Mode() != RunMode::Remove &&
-                      RemoveRegistryRows(session, hives.machine, RegistryHive::LocalMachine));
+    bool any = RemoveRegistryRows(session, hives.user, RegistryHive::CurrentUser);
+    if (session.Mode() != RunMode::Remove &&
+        RemoveRegistryRows(session, hives.machine, RegistryHive::LocalMachine)) {
+        any = true;
+    }
     if (any) {
         hives.Save();
     }
