@@ -3,6 +3,7 @@
 #include "installer/Cabinet.h"
 #include "installer/InstallerLog.h"
 #include "platform/RootFolders.h"
+#include "platform/SetupFolders.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -156,15 +157,18 @@ int RemoveFiles(Session& session)
             RemoveTargetFile(*folder, LongName(row.Text("FileName")));
         }
     }
-    // The transforms a removal was given beside the package the product was installed from
-    // (setup's lang.mst beside Install.dat) go with that package's folder.
+    // Setup's lang.mst beside its Install.dat goes with the product's data folder; transforms
+    // an administrator named from a folder of their own stay where they are.
     const std::optional<ProductRecord>& record = session.InstalledRecord();
     const std::size_t slash = record ? record->source.rfind('/') : std::string::npos;
-    for (const std::string& source : record&& session.Mode() == RunMode::Remove
+    const std::string folder =
+        slash != std::string::npos ? record->source.substr(0, slash + 1) : std::string();
+    const bool setupsFolder = folder.starts_with(platform::CommonAppDataFolder() + "/") &&
+                              folder.ends_with("/" + record->productCode + "/");
+    for (const std::string& source : setupsFolder&& session.Mode() == RunMode::Remove
                                          ? record->transformSources
                                          : std::vector<std::string>()) {
-        if (slash != std::string::npos && source.rfind('/') == slash &&
-            source.starts_with(record->source.substr(0, slash + 1)) &&
+        if (source.rfind('/') == slash && source.starts_with(folder) &&
             platform::IsRootsAloneFile(source)) {
             ::unlink(source.c_str());
         }

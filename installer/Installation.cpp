@@ -141,7 +141,13 @@ std::variant<InstallerPackage, int> OpenInstalled(const ProductRecord& record,
                 }
             }
             if (recached) {
-                return OpenPackage(cached, cachedTransforms);
+                // Read again from the copies: what was checked may have changed meanwhile.
+                auto copied = OpenAs(cached, cachedTransforms, &record);
+                if (std::holds_alternative<InstallerPackage>(copied)) {
+                    return std::move(std::get<InstallerPackage>(copied));
+                }
+                LogLine(std::get<Unusable>(copied).why);
+                return std::get<Unusable>(copied).result;
             }
         }
     }

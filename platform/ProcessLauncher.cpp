@@ -22,10 +22,14 @@ namespace {
 
 constexpr int kChildResultFd = 3;
 
-// The program being waited for; 0 when none. Set and cleared with the end signals blocked,
-// so that a handler never signals a process that was already reaped.
+// The program being waited for; 0 when none. Set and cleared with the end signals blocked
+// in this thread, so that its handler never signals a process that was already reaped.
 std::atomic<pid_t> g_runningChild{0};
 static_assert(std::atomic<pid_t>::is_always_lock_free);
+// The last end signal passed on; a program started after it gets it too, so that one that came
+// before the start (or in another thread while it was made) is not lost.
+std::atomic<int> g_endSignal{0};
+static_assert(std::atomic<int>::is_always_lock_free);
 
 sigset_t EndSignals()
 {
@@ -179,6 +183,9 @@ LaunchResult RunProgramAndWait(const LaunchRequest& request)
     ::close(writeFd);
     if (spawned == 0) {
         g_runningChild = pid;
+        if (const int signal = g_endSignal) {
+            ::kill(pid, signal);
+        }
     }
     ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
     if (spawned != 0) {
@@ -198,6 +205,7 @@ LaunchResult RunProgramAndWait(const LaunchRequest& request)
 
 void ForwardSignalToChild(int signal)
 {
+    g_endSignal = signal;
     const pid_t child = g_runningChild;
     if (child > 0) {
         ::kill(child, signal);

@@ -41,7 +41,7 @@ struct LaunchResult
 LaunchResult RunProgramAndWait(const LaunchRequest& request);
 
 // From a signal handler (it is async-signal-safe): passes `signal` on to the program that
-// RunProgramAndWait is waiting for, if any.
+// RunProgramAndWait is waiting for, and to any it starts later.
 void ForwardSignalToChild(int signal);
 
 // Splits a command line into arguments by the Windows rules: white space separates,

@@ -116,7 +116,17 @@ bool CSetupApp::InitInstance()
             m_exitCode = 1;
             return false;
         }
+        // The threads Qt starts keep the end signals blocked: only this thread takes them, the
+        // one that knows when the installer program is reaped.
+        sigset_t signals;
+        sigset_t old;
+        sigemptyset(&signals);
+        for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+            sigaddset(&signals, signal);
+        }
+        ::pthread_sigmask(SIG_BLOCK, &signals, &old);
         m_application = std::make_unique<QApplication>(m_argc, m_argv);
+        ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
     }
     if (g_endSignalPipe[0] >= 0 && m_endSignals == nullptr) {
         m_endSignals = std::make_unique<QSocketNotifier>(g_endSignalPipe[0], QSocketNotifier::Read);

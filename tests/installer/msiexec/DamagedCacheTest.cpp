@@ -162,8 +162,12 @@ TEST(DamagedCacheTest, PackageNamedFromAShellStandsInForALostCache)
         ASSERT_TRUE(QFile::link(package, machine.Path("packages/link.msi")));
         ASSERT_TRUE(
             QFile::link(machine.Path("open/viewer.msi"), machine.Path("packages/open.msi")));
+        // A transform the administrator named beside the package stays there after removal.
+        const QString transform = machine.Path("packages/de.mst");
+        ASSERT_TRUE(QFile::copy(BuiltTransform(135), transform));
         const QString folder = machine.Path(QString("packages/") + c.folder);
-        const ProgramRun installed = runner.Msiexec({"/i", c.name, "/qn"}, folder);
+        const ProgramRun installed =
+            runner.Msiexec({"/i", c.name, "TRANSFORMS=" + transform, "/qn"}, folder);
         ASSERT_EQ(installed.exitCode, 0) << installed.errors.toStdString();
         ASSERT_TRUE(QFile::remove(CachedPackage(machine)));
 
@@ -171,6 +175,7 @@ TEST(DamagedCacheTest, PackageNamedFromAShellStandsInForALostCache)
             runner.Msiexec({"/i", CarriedProductCode(), "REMOVE=ALL", "/qn"}, machine.Path(""));
         EXPECT_EQ(removed.exitCode, c.result & 0xFF) << removed.errors.toStdString();
         EXPECT_EQ(ProductLeftovers(machine).isEmpty(), c.result == 0);
+        EXPECT_TRUE(QFileInfo::exists(transform));
     }
 }
 
